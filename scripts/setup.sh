@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build and the tests need, then builds into build/.
+# Quiet and quick when everything is already present.
+#   scripts/setup.sh [--werror] [--no-build]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+werror=OFF
+build=1
+for arg in "$@"; do
+  case "$arg" in
+    --werror) werror=ON ;;
+    --no-build) build=0 ;;
+    *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins
+  libx11-dev libxss-dev libgl-dev
+  # running under X, and the tools the end-to-end tests drive it with
+  xvfb xauth xdotool imagemagick xclip x11-utils x11-xserver-utils xcompmgr
+  fonts-dejavu-core python3 procps xdg-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq >/dev/null
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+((build)) || exit 0
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVA_WERROR="$werror" >/dev/null
+cmake --build build -- -j"$(nproc)" | { grep -vE "^\[[0-9]+/[0-9]+\] " || true; }
+test -x build/bin/korvacm

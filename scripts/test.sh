@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# The whole test suite from a fresh clone: installs what is missing, builds with warnings
+# as errors, and runs every test (unit tests offscreen, end-to-end tests on a private Xvfb).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh --werror
+exec scripts/xrun ctest --test-dir build --output-on-failure --parallel 2

@@ -1,0 +1,235 @@
+#include "config/ProfileFile.h"
+
+#include "platform/AtomicFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The name of a section header line, or nullopt when the line is no header.
+std::optional<QString> headerName(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(u'['))
+        return std::nullopt;
+    const qsizetype close = t.indexOf(u']');
+    return (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+}
+
+bool isComment(const QString &trimmed)
+{
+    return trimmed.startsWith(u';');
+}
+
+struct KeyLine {
+    QString key;
+    std::optional<QString> value; // nullopt for a line without "="
+};
+
+std::optional<KeyLine> keyLine(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (t.isEmpty() || isComment(t) || t.startsWith(u'['))
+        return std::nullopt;
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq < 0)
+        return KeyLine{t, std::nullopt};
+    return KeyLine{t.left(eq).trimmed(), t.mid(eq + 1).trimmed()};
+}
+
+QString unquoted(const QString &value)
+{
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+// A key or value with a line break in it would split the file's line and corrupt it.
+QString oneLine(QString text)
+{
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
+// Index of the first header of the section, or -1.
+qsizetype findSection(const QStringList &lines, const QString &section)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto name = headerName(lines[i]);
+        if (name && sameName(*name, section))
+            return i;
+    }
+    return -1;
+}
+
+// One past the last line that belongs to the section whose header is at 'header'.
+qsizetype sectionEnd(const QStringList &lines, qsizetype header)
+{
+    qsizetype i = header + 1;
+    while (i < lines.size() && !headerName(lines[i]))
+        ++i;
+    return i;
+}
+
+// Where a new line goes in a section: after its last non-blank line.
+qsizetype insertPoint(const QStringList &lines, qsizetype header)
+{
+    qsizetype end = sectionEnd(lines, header);
+    while (end > header + 1 && lines[end - 1].trimmed().isEmpty())
+        --end;
+    return end;
+}
+
+} // namespace
+
+std::optional<ProfileFile::Lines> ProfileFile::load()
+{
+    m_error = 0;
+    const QByteArray name = QFile::encodeName(m_path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        m_error = errno;
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            m_error = errno;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
+
+    Lines lines;
+    QString text = QString::fromUtf8(bytes);
+    if (text.contains(QLatin1String("\r\n")))
+        lines.eol = QStringLiteral("\r\n");
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.text = text.split(u'\n');
+    if (!lines.text.isEmpty() && lines.text.last().isEmpty())
+        lines.text.removeLast(); // the break that ends the last line
+    return lines;
+}
+
+bool ProfileFile::save(const Lines &lines)
+{
+    QString text;
+    for (const QString &line : lines.text)
+        text += line + lines.eol;
+    m_error = AtomicFile::write(m_path, text.toUtf8());
+    return m_error == 0;
+}
+
+std::optional<QString> ProfileFile::readString(const QString &section, const QString &key)
+{
+    const auto lines = load();
+    if (!lines)
+        return std::nullopt;
+    const qsizetype header = findSection(lines->text, section);
+    if (header < 0)
+        return std::nullopt;
+    const qsizetype end = sectionEnd(lines->text, header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        const auto kl = keyLine(lines->text[i]);
+        if (kl && sameName(kl->key, key))
+            return unquoted(kl->value.value_or(QString()));
+    }
+    return std::nullopt;
+}
+
+std::optional<QStringList> ProfileFile::sectionEntries(const QString &section)
+{
+    const auto lines = load();
+    if (!lines)
+        return std::nullopt;
+    const qsizetype header = findSection(lines->text, section);
+    if (header < 0)
+        return std::nullopt;
+    QStringList entries;
+    const qsizetype end = sectionEnd(lines->text, header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        const auto kl = keyLine(lines->text[i]);
+        if (kl && kl->value)
+            entries << kl->key + u'=' + *kl->value;
+    }
+    return entries;
+}
+
+std::optional<QStringList> ProfileFile::sectionNames()
+{
+    const auto lines = load();
+    if (!lines)
+        return std::nullopt;
+    QStringList names;
+    for (const QString &line : lines->text) {
+        const auto name = headerName(line);
+        if (!name)
+            continue;
+        const bool seen = std::any_of(names.cbegin(), names.cend(),
+                                      [&](const QString &n) { return sameName(n, *name); });
+        if (!seen)
+            names << *name;
+    }
+    return names;
+}
+
+bool ProfileFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    Lines lines = load().value_or(Lines{});
+    if (m_error && m_error != ENOENT)
+        return false;
+    const QString entry = oneLine(key).trimmed() + u'=' + oneLine(value);
+    const qsizetype header = findSection(lines.text, section);
+    if (header < 0) {
+        lines.text << u'[' + oneLine(section) + u']' << entry;
+        return save(lines);
+    }
+    const qsizetype end = sectionEnd(lines.text, header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        const auto kl = keyLine(lines.text[i]);
+        if (kl && sameName(kl->key, key)) {
+            lines.text[i] = kl->key + u'=' + oneLine(value);
+            return save(lines);
+        }
+    }
+    lines.text.insert(insertPoint(lines.text, header), entry);
+    return save(lines);
+}
+
+bool ProfileFile::writeSection(const QString &section, const QStringList &entries)
+{
+    Lines lines = load().value_or(Lines{});
+    if (m_error && m_error != ENOENT)
+        return false;
+    QStringList body;
+    for (const QString &e : entries)
+        body << oneLine(e);
+    const qsizetype header = findSection(lines.text, section);
+    if (header < 0) {
+        lines.text << u'[' + oneLine(section) + u']' << body;
+        return save(lines);
+    }
+    const qsizetype last = insertPoint(lines.text, header);
+    lines.text.remove(header + 1, last - header - 1);
+    for (qsizetype i = 0; i < body.size(); ++i)
+        lines.text.insert(header + 1 + i, body[i]);
+    return save(lines);
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// An INI file read and written with the classic profile rules: section and key names match
+// without regard to case, the first matching section and key win, blanks around names and
+// values are dropped, a value in matching quotes loses them, and a write keeps every other
+// line of the file as it stood (comments and unknown lines included). Each call reads the
+// file afresh, so other processes' writes are seen.
+class ProfileFile {
+public:
+    explicit ProfileFile(QString path) : m_path(std::move(path)) {}
+
+    // nullopt when the file, the section or the key is missing.
+    std::optional<QString> readString(const QString &section, const QString &key);
+    // The section's "key=value" entries in file order; nullopt when file or section is missing.
+    std::optional<QStringList> sectionEntries(const QString &section);
+    // Section names in file order, each once; nullopt when the file is missing.
+    std::optional<QStringList> sectionNames();
+
+    // Create the file, section and key as needed.
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    // Replace the section's entries ("key=value" each), creating it when missing.
+    bool writeSection(const QString &section, const QStringList &entries);
+
+    // errno of the last failing system step, 0 when the failure was not the system's.
+    int lastError() const { return m_error; }
+
+private:
+    struct Lines {
+        QStringList text;
+        QString eol = QStringLiteral("\n");
+    };
+    std::optional<Lines> load();
+    bool save(const Lines &lines);
+
+    QString m_path;
+    int m_error = 0;
+};

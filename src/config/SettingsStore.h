@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+// The per-user settings shared with the main application: named text values, where a
+// missing value reads as the empty text.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual QString value(const QString &key) const = 0;
+    virtual void setValue(const QString &key, const QString &value) = 0;
+
+    // A value that holds no number counts as 0.
+    qint64 number(const QString &key) const;
+};
+
+// Decimal text as a whole number; anything that is not one counts as 0.
+qint64 numberOrZero(const QString &text);
+
+// One file under $XDG_CONFIG_HOME. Every read looks at the file afresh, so values that
+// other processes write are seen; every write replaces the file in one step and merges
+// with what other processes wrote meanwhile, so no other value is ever lost.
+class FileSettingsStore final : public SettingsStore {
+public:
+    explicit FileSettingsStore(QString path = defaultPath());
+    static QString defaultPath();
+    QString path() const { return m_path; }
+
+    QString value(const QString &key) const override;
+    void setValue(const QString &key, const QString &value) override;
+
+private:
+    QString m_path;
+};

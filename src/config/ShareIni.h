@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+class SettingsStore;
+
+// The window's readers of the shared folder's INI file. Each opens the file afresh;
+// anything missing reads as the empty text.
+class ShareIni {
+public:
+    explicit ShareIni(const SettingsStore &store) : m_store(store) {}
+
+    QString path() const;
+    QString GetContentPath() const;
+    QString GetWatermark() const;
+    // The trigger command of [Trigger.<keyword>], only while its Trigger.Status is set.
+    QString GetTriggerCommand(const QString &keyword) const;
+    QString read(const QString &section, const QString &key) const;
+
+private:
+    const SettingsStore &m_store;
+};

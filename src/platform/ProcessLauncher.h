@@ -1,0 +1,35 @@
+#pragma once
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// How a started program's first window should appear, in the terms callers use.
+// Linux cannot tell an arbitrary program how to show its window, so every style
+// starts the program detached and leaves its window to the program itself.
+enum class WindowStyle { Hidden, NormalFocus, MinimizedFocus, MaximizedFocus, NormalNoFocus, MinimizedNoFocus };
+
+using Placeholders = QList<QPair<QString, QString>>;
+
+// Starts programs without a shell: a command line is split into program and arguments
+// first, and placeholders are filled inside each piece afterwards, so a value holding
+// spaces, quotes or shell characters stays one argument and can never become a command.
+class ProcessLauncher {
+public:
+    virtual ~ProcessLauncher() = default;
+    virtual bool start(const QString &program, const QStringList &arguments, WindowStyle style) = 0;
+
+    bool startCommandLine(const QString &commandLine, WindowStyle style, const Placeholders &fill = {});
+
+    // Splits the way a command line is read on the desktop it came from: blanks separate,
+    // double quotes group (a quote left open runs to the end), "" inside quotes is one quote.
+    static QStringList splitCommandLine(const QString &commandLine);
+    static QStringList fillPlaceholders(QStringList pieces, const Placeholders &fill);
+};
+
+class SystemLauncher final : public ProcessLauncher {
+public:
+    bool start(const QString &program, const QStringList &arguments, WindowStyle style) override;
+    // A program named with the ".exe" ending of its Windows name is found under its plain name.
+    static QString resolveProgram(const QString &program);
+};

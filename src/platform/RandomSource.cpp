@@ -1,0 +1,8 @@
+#include "platform/RandomSource.h"
+
+#include <QRandomGenerator>
+
+double SystemRandom::fraction()
+{
+    return QRandomGenerator::global()->generateDouble();
+}

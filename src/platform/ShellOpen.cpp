@@ -1,0 +1,10 @@
+#include "platform/ShellOpen.h"
+
+#include "platform/ProcessLauncher.h"
+
+bool XdgShellOpen::open(const QString &target)
+{
+    if (target.trimmed().isEmpty())
+        return false;
+    return m_launcher.start(QStringLiteral("xdg-open"), {target}, WindowStyle::NormalFocus);
+}

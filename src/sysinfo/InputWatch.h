@@ -1,0 +1,21 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QObject>
+
+// Remembers when this program last saw a key or mouse event, for the idle time when the
+// X server cannot tell it.
+class InputWatch final : public QObject {
+public:
+    static InputWatch &instance();
+    // Starts watching the application's events (once; later calls do nothing).
+    void install();
+    qint64 idleMilliseconds() const { return m_sinceInput.elapsed(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    InputWatch();
+    QElapsedTimer m_sinceInput;
+    bool m_installed = false;
+};

@@ -1,0 +1,189 @@
+#include "E2e.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QTest>
+
+namespace e2e {
+
+bool haveDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("KORVA_E2E_DISPLAY");
+}
+
+QString binPath(const QString &program)
+{
+    return QStringLiteral(KORVA_BIN_DIR) + u'/' + program;
+}
+
+Sandbox::Sandbox()
+{
+    for (const char *sub : {"home", "config", "data", "cache", "tmp", "korva", "share"})
+        QDir(m_dir.path()).mkpath(QLatin1String(sub));
+    env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
+    env.insert(QStringLiteral("TMPDIR"), tempDir());
+    env.insert(QStringLiteral("KORVA_HOME"), korvaHome());
+    // No web request may leave the machine: an unused local port refuses at once.
+    env.insert(QStringLiteral("KORVA_SITE_BASE"), QStringLiteral("http://127.0.0.1:9"));
+    if (haveDisplay())
+        env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("KORVA_E2E_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+}
+
+RunResult Sandbox::run(const QString &program, const QStringList &args, int timeoutMs) const
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    RunResult r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(2000);
+        r.err = QStringLiteral("timed out");
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString Sandbox::korvaMain(const QStringList &args) const
+{
+    const RunResult r = run(binPath(QStringLiteral("korva-main")), args);
+    if (r.exitCode != 0)
+        qWarning() << "korva-main" << args << "failed:" << r.err;
+    return r.out.trimmed();
+}
+
+QString Sandbox::setting(const QString &key) const
+{
+    return korvaMain({QStringLiteral("get"), key});
+}
+
+Program::Program(const Sandbox &sandbox, const QString &program, const QStringList &args)
+    : m_process(std::make_unique<QProcess>())
+{
+    m_process->setProcessEnvironment(sandbox.env);
+    m_process->start(program, args);
+    m_process->waitForStarted(5000);
+}
+
+Program::~Program()
+{
+    if (running()) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(3000)) {
+            m_process->kill();
+            m_process->waitForFinished(3000);
+        }
+    }
+}
+
+bool Program::waitForExit(int timeoutMs)
+{
+    return !running() || m_process->waitForFinished(timeoutMs);
+}
+
+QString Program::stderrText()
+{
+    return QString::fromUtf8(m_process->readAllStandardError());
+}
+
+QString Program::window(int timeoutMs)
+{
+    if (!m_window.isEmpty())
+        return m_window;
+    waitFor([&] {
+        const RunResult r = x({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--pid"), QString::number(pid())},
+                              2000);
+        m_window = r.out.section(u'\n', 0, 0).trimmed();
+        return !m_window.isEmpty() || !running();
+    }, timeoutMs);
+    return m_window;
+}
+
+RunResult x(const QStringList &command, int timeoutMs)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("KORVA_E2E_DISPLAY"));
+    p.setProcessEnvironment(env);
+    p.start(command.first(), command.mid(1));
+    RunResult r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(2000);
+        return r;
+    }
+    r.exitCode = p.exitCode();
+    r.raw = p.readAllStandardOutput();
+    r.out = QString::fromUtf8(r.raw);
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QRect geometry(const QString &window)
+{
+    const RunResult r = x({QStringLiteral("xdotool"), QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    QRect g;
+    for (const QString &line : r.out.split(u'\n')) {
+        const QString name = line.section(u'=', 0, 0);
+        const int v = line.section(u'=', 1).toInt();
+        if (name == QLatin1String("X"))
+            g.moveLeft(v);
+        else if (name == QLatin1String("Y"))
+            g.moveTop(v);
+        else if (name == QLatin1String("WIDTH"))
+            g.setWidth(v);
+        else if (name == QLatin1String("HEIGHT"))
+            g.setHeight(v);
+    }
+    return g;
+}
+
+QString title(const QString &window)
+{
+    return x({QStringLiteral("xdotool"), QStringLiteral("getwindowname"), window}).out.trimmed();
+}
+
+void key(const QString &window, const QStringList &keys)
+{
+    x({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    x(QStringList{QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} + keys);
+}
+
+QImage grab(const QString &window)
+{
+    const RunResult r = x({QStringLiteral("import"), QStringLiteral("-window"), window, QStringLiteral("png:-")});
+    return QImage::fromData(r.raw, "PNG");
+}
+
+QImage grabScreen()
+{
+    return grab(QStringLiteral("root"));
+}
+
+QImage quarters(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, width / 2, height / 2, Qt::red);
+    p.fillRect(width / 2, 0, width - width / 2, height / 2, Qt::green);
+    p.fillRect(0, height / 2, width / 2, height - height / 2, Qt::blue);
+    p.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, Qt::yellow);
+    return image;
+}
+
+bool samePixels(const QImage &a, const QImage &b)
+{
+    return a.size() == b.size()
+        && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace e2e

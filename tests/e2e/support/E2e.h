@@ -1,0 +1,100 @@
+#pragma once
+// Helpers for end-to-end tests: each test gets its own settings, data and temporary
+// folders, starts the real programs from the build, and looks at their windows from
+// outside through xdotool and ImageMagick on the X display that scripts/xrun provides.
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace e2e {
+
+// True when scripts/xrun provides a private display; tests skip otherwise, so that a
+// developer's own desktop never gets test windows.
+bool haveDisplay();
+QString binPath(const QString &program);
+
+struct RunResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+    QByteArray raw; // standard output as bytes
+};
+
+// Private folders for one test, and the environment that points the programs at them.
+class Sandbox {
+public:
+    Sandbox();
+    QString root() const { return m_dir.path(); }
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+    QString configHome() const { return path(QStringLiteral("config")); }
+    QString korvaHome() const { return path(QStringLiteral("korva")); }
+    QString tempDir() const { return path(QStringLiteral("tmp")); }
+    QProcessEnvironment env;
+
+    RunResult run(const QString &program, const QStringList &args, int timeoutMs = 10000) const;
+    // korva-main with these arguments; fails the test when it does not exit 0.
+    QString korvaMain(const QStringList &args) const;
+    QString setting(const QString &key) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A started program that is stopped when the object goes.
+class Program {
+public:
+    Program(const Sandbox &sandbox, const QString &program, const QStringList &args);
+    ~Program();
+    qint64 pid() const { return m_process->processId(); }
+    bool running() const { return m_process->state() != QProcess::NotRunning; }
+    bool waitForExit(int timeoutMs);
+    int exitCode() const { return m_process->exitCode(); }
+    QString stderrText();
+    // The program's visible window; waits for it to appear. Empty when it does not.
+    QString window(int timeoutMs = 10000);
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    QString m_window;
+};
+
+// Runs a command on the display and returns its standard output.
+RunResult x(const QStringList &command, int timeoutMs = 10000);
+QRect geometry(const QString &window);
+QString title(const QString &window);
+void key(const QString &window, const QStringList &keys);
+QImage grab(const QString &window);
+QImage grabScreen();
+
+// Waits for a condition while letting events run; true when it came in time.
+template <typename F>
+bool waitFor(F condition, int timeoutMs = 10000);
+
+// A picture of the given size made of four coloured quarters: red, green, blue, yellow.
+QImage quarters(int width, int height);
+bool samePixels(const QImage &a, const QImage &b);
+
+} // namespace e2e
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+template <typename F>
+bool e2e::waitFor(F condition, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    return true;
+}
