@@ -31,6 +31,7 @@ bool InputWatch::eventFilter(QObject *, QEvent *event)
     case QEvent::Wheel:
     case QEvent::TouchBegin:
         m_sinceInput.restart();
+        m_sawInput = true;
         break;
     default:
         break;

@@ -9,7 +9,9 @@ public:
     static InputWatch &instance();
     // Starts watching the application's events (once; later calls do nothing).
     void install();
+    // Milliseconds since the last input seen, or since the start when there was none yet.
     qint64 idleMilliseconds() const { return m_sinceInput.elapsed(); }
+    bool sawInput() const { return m_sawInput; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -18,4 +20,5 @@ private:
     InputWatch();
     QElapsedTimer m_sinceInput;
     bool m_installed = false;
+    bool m_sawInput = false;
 };

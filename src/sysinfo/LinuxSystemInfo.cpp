@@ -79,11 +79,12 @@ qint64 LinuxSystemInfo::xIdleMilliseconds()
 
 qint32 LinuxSystemInfo::GetIdleSeconds() const
 {
+    const InputWatch &watch = InputWatch::instance();
     qint64 ms = xIdleMilliseconds();
-    // The program's own last input is newer when the server has not seen it yet.
-    const qint64 own = InputWatch::instance().idleMilliseconds();
-    if (ms < 0 || own < ms)
-        ms = own;
+    // Without the server's answer, or when the program saw an input the server has not
+    // counted yet, the program's own last input tells.
+    if (ms < 0 || (watch.sawInput() && watch.idleMilliseconds() < ms))
+        ms = watch.idleMilliseconds();
     return SystemInfoRules::idleSeconds(ms);
 }
 

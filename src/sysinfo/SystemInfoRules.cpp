@@ -29,8 +29,8 @@ QString osName(const OsVersionInfo &info, bool home, bool professional, bool wor
 {
     const int major = info.version.section(u'.', 0, 0).toInt();
     const int minor = info.version.section(u'.', 1, 1).toInt();
-    const bool isXp = info.platformId == 2 && major == 5 && minor == 1 && info.build.toInt() >= 2600;
-    const bool isSix = info.platformId == 2 && major == 6;
+    const bool isXp = info.platformId == OsVersionInfo::PlatformNT && major == 5 && minor == 1 && info.build.toInt() >= 2600;
+    const bool isSix = info.platformId == OsVersionInfo::PlatformNT && major == 6;
 
     QString name;
     if (info.version == QLatin1String("5.2") || isXp)
@@ -91,7 +91,7 @@ OsVersionInfo linuxVersionInfo(const QMap<QString, QString> &osRelease, const QS
     if (!m.hasMatch())
         return {};
     OsVersionInfo info;
-    info.platformId = 2;
+    info.platformId = OsVersionInfo::PlatformLinux;
     const QString distribution = osRelease.value(QStringLiteral("NAME")).section(u' ', 0, 0);
     info.name = distribution.isEmpty() ? QStringLiteral("Linux") : distribution;
     info.version = m.captured(1) + u'.' + m.captured(2);

@@ -182,8 +182,20 @@ QImage quarters(int width, int height)
 
 bool samePixels(const QImage &a, const QImage &b)
 {
-    return a.size() == b.size()
-        && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+    // QImage's own comparison also compares colour spaces, which screenshots carry and
+    // painted pictures do not; only the pixels matter here.
+    if (a.size() != b.size())
+        return false;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            if (qRgb(qRed(p[col]), qGreen(p[col]), qBlue(p[col])) != qRgb(qRed(q[col]), qGreen(q[col]), qBlue(q[col])))
+                return false;
+    }
+    return true;
 }
 
 } // namespace e2e

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs korvacm on sample pictures that the project paints itself, with settings of its own
+# under build/demo (never the user's real settings), as if the main application had run.
+# With no display it runs on a private Xvfb and writes build/demo/screenshot.png instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+demo="$PWD/build/demo"
+build/bin/korva-samples "$demo/pictures"
+
+if [ -z "${KORVA_DEMO_INNER:-}" ] && [ -z "${DISPLAY:-}" ]; then
+  KORVA_DEMO_INNER=1 scripts/xrun "$0"
+  echo "screenshot: $demo/screenshot.png"
+  exit 0
+fi
+
+export XDG_CONFIG_HOME="$demo/config" XDG_DATA_HOME="$demo/data" KORVA_HOME="$demo/korva"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$KORVA_HOME"
+build/bin/korva-main init
+
+if [ -z "${KORVA_DEMO_INNER:-}" ]; then
+  exec build/bin/korvacm "$demo/pictures/1-sunrise.jpg"
+fi
+
+build/bin/korvacm "$demo/pictures/1-sunrise.jpg" &
+pid=$!
+xdotool search --sync --onlyvisible --pid "$pid" >/dev/null
+sleep 1
+import -window root "$demo/screenshot.png"
+kill "$pid"

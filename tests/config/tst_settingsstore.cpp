@@ -1,0 +1,158 @@
+// The settings store shared with the main application and the site addresses.
+#include "config/MeetingPoints.h"
+#include "config/ShareIni.h"
+#include "config/Sites.h"
+#include "config/SettingsStore.h"
+
+#include "Fakes.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSettingsStore : public QObject {
+    Q_OBJECT
+private slots:
+    void absentReadsEmptyAndNonNumericReadsZero()
+    {
+        QTemporaryDir dir;
+        FileSettingsStore store(dir.filePath(QStringLiteral("s.conf")));
+        QCOMPARE(store.value(QStringLiteral("Nothing")), QString());
+        store.setValue(QStringLiteral("Count"), QStringLiteral("twelve"));
+        QCOMPARE(store.number(QStringLiteral("Count")), 0);
+        store.setValue(QStringLiteral("Count"), QStringLiteral(" 41 "));
+        QCOMPARE(store.number(QStringLiteral("Count")), 41);
+    }
+
+    void anotherWritersValuesAreSeenAndKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("s.conf"));
+        FileSettingsStore mine(path);
+        FileSettingsStore theirs(path);
+        mine.setValue(QStringLiteral("Addon.Dovodi.ID"), QStringLiteral("1234"));
+        QCOMPARE(theirs.value(QStringLiteral("Addon.Dovodi.ID")), QStringLiteral("1234"));
+        theirs.setValue(QStringLiteral("Version"), QStringLiteral("9.0"));
+        mine.setValue(QStringLiteral("Addon.Dovodi.LastRun"), QStringLiteral("20261213"));
+        QCOMPARE(mine.value(QStringLiteral("Version")), QStringLiteral("9.0"));
+        QCOMPARE(theirs.value(QStringLiteral("Addon.Dovodi.ID")), QStringLiteral("1234"));
+    }
+
+    void awkwardValuesSurviveTheRoundTrip_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("commas") << "a, b,c";
+        QTest::newRow("semicolon and equals") << "x;y=z";
+        QTest::newRow("leading at sign") << "@share";
+        QTest::newRow("spaces around") << "  padded  ";
+        QTest::newRow("non-latin") << QString::fromUtf8("Ĉiu ĵaŭdo — 日本");
+        QTest::newRow("path") << "/home/user/Korva Share";
+    }
+    void awkwardValuesSurviveTheRoundTrip()
+    {
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        FileSettingsStore store(dir.filePath(QStringLiteral("s.conf")));
+        store.setValue(QStringLiteral("Dovodi.Share"), value);
+        QCOMPARE(FileSettingsStore(store.path()).value(QStringLiteral("Dovodi.Share")), value);
+    }
+
+    void manyWritersLoseNothing()
+    {
+        // Several processes writing different keys at once must all land.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("s.conf"));
+        QList<QProcess *> writers;
+        for (int i = 0; i < 6; ++i) {
+            auto *p = new QProcess(this);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+            p->setProcessEnvironment(env);
+            p->start(QStringLiteral(KORVA_BIN_DIR "/korva-main"),
+                     {QStringLiteral("set"), QStringLiteral("Key%1").arg(i), QString::number(i)});
+            writers << p;
+        }
+        for (QProcess *p : writers)
+            QVERIFY(p->waitForFinished(10000));
+        FileSettingsStore store(dir.filePath(QLatin1String(Store::Application) + QLatin1String(".conf")));
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(store.value(QStringLiteral("Key%1").arg(i)), QString::number(i));
+    }
+
+    void triggerNeedsItsStatus_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("armed") << QByteArray("[Trigger.]\nTrigger.Exe=notify %1\nTrigger.Status=on\n") << "" << "notify %1";
+        QTest::newRow("empty status") << QByteArray("[Trigger.]\nTrigger.Exe=notify %1\nTrigger.Status=\n") << "" << "";
+        QTest::newRow("keyword section") << QByteArray("[Trigger.news]\nTrigger.Exe=x\nTrigger.Status=1\n") << "news" << "x";
+        QTest::newRow("other keyword") << QByteArray("[Trigger.news]\nTrigger.Exe=x\nTrigger.Status=1\n") << "" << "";
+    }
+    void triggerNeedsItsStatus()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, keyword);
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("KorvaCM.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+        f.close();
+        FakeSettings store;
+        store.values[QStringLiteral("Dovodi.Share")] = dir.path() + u'/';
+        QCOMPARE(ShareIni(store).GetTriggerCommand(keyword), command);
+    }
+
+    void shareReadersWithoutShareFileAreEmpty()
+    {
+        QTemporaryDir dir;
+        FakeSettings store;
+        store.values[QStringLiteral("Dovodi.Share")] = dir.path();
+        QCOMPARE(ShareIni(store).GetContentPath(), QString());
+        QCOMPARE(ShareIni(store).GetWatermark(), QString());
+    }
+
+    void siteAddresses_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("ownProduct");
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("secondary");
+        QTest::newRow("defaults stay local") << "" << "" << "" << Sites::DefaultBase << Sites::DefaultBase;
+        QTest::newRow("file") << "[Sites]\nProduct=http://p.test/\n" << "" << "" << "http://p.test" << Sites::DefaultBase;
+        QTest::newRow("base over file") << "[Sites]\nProduct=http://p.test\n" << "http://127.0.0.1:5/" << ""
+                                        << "http://127.0.0.1:5" << "http://127.0.0.1:5";
+        QTest::newRow("own variable over base") << "" << "http://127.0.0.1:5" << "http://127.0.0.1:6"
+                                                << "http://127.0.0.1:6" << "http://127.0.0.1:5";
+    }
+    void siteAddresses()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, base);
+        QFETCH(QString, ownProduct);
+        QFETCH(QString, product);
+        QFETCH(QString, secondary);
+        QTemporaryDir dir;
+        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+        qputenv("KORVA_SITE_BASE", base.toLocal8Bit());
+        qputenv("KORVA_SITE_PRODUCT", ownProduct.toLocal8Bit());
+        if (!file.isEmpty()) {
+            QDir(dir.path()).mkpath(QStringLiteral("korva"));
+            QFile f(dir.filePath(QStringLiteral("korva/sites.ini")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file.toUtf8());
+        }
+        const Sites sites = Sites::load();
+        QCOMPARE(sites.product, product);
+        QCOMPARE(sites.secondary, secondary);
+        QCOMPARE(sites.contentBase(1), product + QStringLiteral("/content"));
+        QCOMPARE(sites.contentBase(3), secondary + QStringLiteral("/content"));
+        QCOMPARE(sites.contentBase(7), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsStore)
+#include "tst_settingsstore.moc"

@@ -1,0 +1,110 @@
+// korva-samples FOLDER: paints the sample pictures that the demo shows, so that the project
+// carries no pictures from elsewhere.
+#include <QDir>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QTextStream>
+
+namespace {
+
+void caption(QPainter &p, const QRect &area, const QString &text)
+{
+    QFont font(QStringLiteral("DejaVu Sans"), 28, QFont::Bold);
+    p.setFont(font);
+    p.setPen(QColor(0, 0, 0, 120));
+    p.drawText(area.translated(3, 3), Qt::AlignHCenter | Qt::AlignBottom, text);
+    p.setPen(Qt::white);
+    p.drawText(area, Qt::AlignHCenter | Qt::AlignBottom, text);
+}
+
+QImage sunrise()
+{
+    QImage img(800, 500, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 500);
+    sky.setColorAt(0, QColor(30, 40, 110));
+    sky.setColorAt(0.6, QColor(250, 140, 80));
+    sky.setColorAt(1, QColor(255, 210, 140));
+    p.fillRect(img.rect(), sky);
+    QRadialGradient sun(400, 330, 90);
+    sun.setColorAt(0, QColor(255, 250, 210));
+    sun.setColorAt(1, QColor(255, 180, 60, 0));
+    p.setBrush(sun);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(400, 330), 90, 90);
+    QPainterPath hills;
+    hills.moveTo(0, 500);
+    hills.cubicTo(200, 330, 400, 470, 800, 360);
+    hills.lineTo(800, 500);
+    p.fillPath(hills, QColor(40, 70, 50));
+    caption(p, img.rect().adjusted(0, 0, 0, -20), QStringLiteral("1 Sunrise"));
+    return img;
+}
+
+QImage tiles()
+{
+    QImage img(640, 640, QImage::Format_RGB32);
+    QPainter p(&img);
+    const QColor colours[] = {QColor(230, 57, 70), QColor(241, 250, 238), QColor(168, 218, 220), QColor(69, 123, 157), QColor(29, 53, 87)};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            p.fillRect(x * 80, y * 80, 80, 80, colours[(x * 3 + y * 2) % 5]);
+    caption(p, img.rect().adjusted(0, 0, 0, -20), QStringLiteral("2 Tiles"));
+    return img;
+}
+
+QImage badge()
+{
+    // Transparent corners, which the viewer shows white.
+    QImage img(400, 400, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(46, 134, 171));
+    p.setPen(QPen(QColor(20, 60, 90), 8));
+    p.drawEllipse(QRectF(20, 20, 360, 360));
+    caption(p, img.rect().adjusted(0, 0, 0, -160), QStringLiteral("3 Badge"));
+    return img;
+}
+
+QImage tower()
+{
+    QImage img(420, 1400, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 0, 1400);
+    g.setColorAt(0, QColor(10, 20, 40));
+    g.setColorAt(1, QColor(90, 160, 200));
+    p.fillRect(img.rect(), g);
+    for (int i = 0; i < 14; ++i) {
+        p.fillRect(110, 80 + i * 95, 200, 70, QColor(240, 200, 90, 200 - i * 10));
+        p.setPen(Qt::white);
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 20));
+        p.drawText(QRect(110, 80 + i * 95, 200, 70), Qt::AlignCenter, QString::number(14 - i));
+    }
+    caption(p, img.rect().adjusted(0, 0, 0, -20), QStringLiteral("4 Tower"));
+    return img;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: korva-samples FOLDER\n";
+        return 2;
+    }
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(dir.path()))
+        return 1;
+    const bool ok = sunrise().save(dir.filePath(QStringLiteral("1-sunrise.jpg")), "JPG", 90)
+        && tiles().save(dir.filePath(QStringLiteral("2-tiles.jpg")), "JPG", 90)
+        && badge().save(dir.filePath(QStringLiteral("3-badge.png")))
+        && tower().save(dir.filePath(QStringLiteral("4-tower.jpg")), "JPG", 90);
+    return ok ? 0 : 1;
+}
