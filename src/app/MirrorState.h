@@ -64,6 +64,7 @@ struct MirrorState {
     int thumbTop = 0;
     bool savedSlideshow = false;
     bool MirrorTip = false;
+    QString windowTag; // "FirstLoad" from the first fit until a download has centred the window
 
     // Window behaviours
     qint16 opacityStep = 0;

@@ -1,15 +1,45 @@
+#include "app/CommandLine.h"
 #include "app/MirrorWindow.h"
+#include "config/SettingsStore.h"
+#include "platform/Clock.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/ShellOpen.h"
 #include "sysinfo/InputWatch.h"
+#include "sysinfo/LinuxSystemInfo.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#define KORVA_STR2(x) #x
+#define KORVA_STR(x) KORVA_STR2(x)
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(true);
     InputWatch::instance().install();
-    MirrorWindow window;
-    if (argc > 1)
-        window.showPicture(QString::fromLocal8Bit(argv[1]));
+
+    FileSettingsStore settings;
+    LinuxSystemInfo system;
+    SystemClock clock;
+    SystemLauncher launcher;
+    XdgShellOpen shell(launcher);
+    ProgramFile program{QCoreApplication::applicationFilePath(),
+                        QStringLiteral(KORVA_STR(KORVA_VERSION_MAJOR) "." KORVA_STR(KORVA_VERSION_MINOR) "." KORVA_STR(
+                            KORVA_VERSION_PATCH))};
+    // The program is known by the name it was started under: a link named korvacm-news
+    // starts the keyword service for "news".
+    const QString invoked = QString::fromLocal8Bit(argv[0]);
+    const QString found = invoked.contains(u'/') ? invoked : QStandardPaths::findExecutable(invoked);
+    if (!found.isEmpty())
+        program.path = QFileInfo(found).absoluteFilePath();
+
+    MirrorServices services{settings, system, clock, launcher, shell, [](const QString &) { return QString(); },
+                            Sites::load(), program};
+    MirrorWindow window(services);
+    if (!window.Load(CommandLine::join(app.arguments().mid(1))))
+        return 0;
     window.show();
     return app.exec();
 }

@@ -6,12 +6,14 @@
 PictureView::PictureView(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(320, 240);
 }
 
 void PictureView::setPicture(QImage picture)
 {
     m_picture = std::move(picture);
-    resize(m_picture.size());
+    if (!m_picture.isNull())
+        resize(m_picture.size());
     update();
 }
 

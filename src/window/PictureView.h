@@ -2,7 +2,8 @@
 #include <QImage>
 #include <QWidget>
 
-// The display surface: shows one picture at 1:1 from the top-left corner on black.
+// The display surface: shows its picture from the top-left corner on black. It takes the
+// size of each picture it is given; the window may size it otherwise afterwards.
 class PictureView final : public QWidget {
 public:
     explicit PictureView(QWidget *parent = nullptr);

@@ -17,7 +17,7 @@ private slots:
     void windowTakesThePicturesSizeAndPixels()
     {
         Sandbox box;
-        box.korvaMain({QStringLiteral("init")});
+        box.initMain();
         const QString picture = box.path(QStringLiteral("quarters.bmp"));
         QVERIFY(quarters(320, 200).save(picture));
 

@@ -60,6 +60,13 @@ QString Sandbox::korvaMain(const QStringList &args) const
     return r.out.trimmed();
 }
 
+void Sandbox::initMain(bool mirrorRanBefore) const
+{
+    korvaMain({QStringLiteral("init")});
+    if (mirrorRanBefore)
+        korvaMain({QStringLiteral("set"), QStringLiteral("Addon.Dovodi"), QStringLiteral(KORVA_BIN_DIR)});
+}
+
 QString Sandbox::setting(const QString &key) const
 {
     return korvaMain({QStringLiteral("get"), key});

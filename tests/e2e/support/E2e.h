@@ -37,7 +37,10 @@ public:
     QProcessEnvironment env;
 
     RunResult run(const QString &program, const QStringList &args, int timeoutMs = 10000) const;
-    // korva-main with these arguments; fails the test when it does not exit 0.
+    // As after the main application's first run; with mirrorRanBefore also as after an
+    // earlier start of the window, so no first-run greeting appears.
+    void initMain(bool mirrorRanBefore = true) const;
+    // korva-main with these arguments; warns when it does not exit 0.
     QString korvaMain(const QStringList &args) const;
     QString setting(const QString &key) const;
 

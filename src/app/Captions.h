@@ -1,0 +1,5 @@
+#pragma once
+#include <QString>
+
+// The window caption for a picture source: "Korva Dovodi -" and the source's file name.
+QString ShowCaption(const QString &source);

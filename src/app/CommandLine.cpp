@@ -1,0 +1,237 @@
+#include "app/CommandLine.h"
+
+#include "window/FileHelpers.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace CommandLine {
+
+namespace {
+
+constexpr auto AnyCase = Qt::CaseInsensitive;
+constexpr auto Exact = Qt::CaseSensitive;
+
+void removeAll(QString &line, const QString &text, Qt::CaseSensitivity cs)
+{
+    line.remove(text, cs);
+    line = line.trimmed();
+}
+
+// The line cut at its first space: everything before it goes.
+void dropFirstToken(QString &line)
+{
+    const qsizetype space = line.indexOf(u' ');
+    line = space < 0 ? QString() : line.mid(space).trimmed();
+}
+
+// "x,y" as two numbers; nullopt without a comma.
+std::optional<std::pair<double, double>> pair(const QString &value)
+{
+    const qsizetype comma = value.indexOf(u',');
+    if (comma < 0)
+        return std::nullopt;
+    return std::make_pair(leadingNumber(value.left(comma)), leadingNumber(value.mid(comma + 1)));
+}
+
+// Value of a key found anywhere, up to the next space; nullopt when the key is absent.
+std::optional<QString> valueToSpace(const QString &line, const QString &key, qint32 &pos)
+{
+    pos = 0;
+    if (!line.contains(key, AnyCase))
+        return std::nullopt;
+    return ExtractString(line, key, QStringLiteral(" "), 1, pos, true);
+}
+
+bool isNumeric(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+    return number.match(text).hasMatch();
+}
+
+} // namespace
+
+QString join(const QStringList &arguments)
+{
+    QStringList pieces;
+    for (const QString &a : arguments)
+        pieces << (a.contains(u' ') ? u'"' + a + u'"' : a);
+    return pieces.join(u' ');
+}
+
+QString ExtractString(const QString &sSource, const QString &sFind, const QString &sEnd, int iStartPos,
+                      qint32 &lFoundPos, bool ExcludeFind)
+{
+    const qsizetype found = sSource.indexOf(sFind, qMax(iStartPos, 1) - 1, AnyCase);
+    if (found < 0 || sFind.isEmpty())
+        return {};
+    const qsizetype pos = found + 1; // 1-based from here on
+    const qsizetype skip = ExcludeFind ? sFind.size() : 0;
+    qsizetype endPos = 0;
+    if (sEnd.isEmpty())
+        endPos = pos + 1 <= sSource.size() ? pos + 1 : 0;
+    else
+        endPos = sSource.indexOf(sEnd, pos, AnyCase) + 1; // searching from pos + 1, 1-based
+    QString value;
+    if (endPos > 0) {
+        qsizetype length = endPos - pos - skip;
+        if (length <= 0)
+            length = sSource.size();
+        value = sSource.mid(pos - 1 + skip, length);
+    } else {
+        value = sSource.mid(pos - 1 + skip);
+    }
+    lFoundPos = qint32(pos);
+    return value;
+}
+
+bool isKioskLine(const QString &line)
+{
+    const QString lower = line.toLower();
+    return lower.trimmed() == QLatin1String("/s") || lower.left(2) == QLatin1String("/p")
+        || line.toUpper() == QLatin1String("Z7W");
+}
+
+bool isKeywordTemplate(const QString &line)
+{
+    return FileHelpers::IsURL(line) && line.contains(QLatin1String("%Korva%"));
+}
+
+QString takeDateSuffix(QString &line, const QDateTime &now)
+{
+    QString suffix;
+    const struct {
+        const char *option;
+        const char *format;
+    } rows[] = {{"+day", "yyyyMMdd"}, {"+time", "yyyyMMdd-HHmm"}, {"+hour", "yyyyMMdd-HH"}};
+    for (const auto &row : rows) {
+        if (line.contains(QLatin1String(row.option), AnyCase)) {
+            suffix = now.toString(QLatin1String(row.format));
+            removeAll(line, QLatin1String(row.option), AnyCase);
+        }
+    }
+    return suffix;
+}
+
+Options takeOptions(QString &line)
+{
+    Options o;
+    qint32 pos = 0;
+
+    if (line.contains(QLatin1String("+slideshow2"), Exact)) {
+        o.slideHorizontal = o.startSlideshow = true;
+        removeAll(line, QStringLiteral("+slideshow2"), Exact);
+    }
+    if (line.contains(QLatin1String("+slideshow3"), Exact)) {
+        o.slideVertical = o.startSlideshow = true;
+        removeAll(line, QStringLiteral("+slideshow3"), Exact);
+    }
+    if (line.contains(QLatin1String("+slideshow"), Exact)) {
+        o.startSlideshow = true;
+        removeAll(line, QStringLiteral("+slideshow"), Exact);
+    }
+
+    if (const qsizetype at = line.indexOf(QLatin1String("refresh="), 0, Exact); at >= 0) {
+        // The two characters after the key hold the number.
+        static const QRegularExpression digits(QStringLiteral("^\\d+"));
+        const QString run = digits.match(line.mid(at + 8, 2)).captured();
+        if (!run.isEmpty()) {
+            o.refreshMinutes = qint16(run.toInt());
+            removeAll(line, QStringLiteral("refresh=") + run, Exact);
+        }
+    }
+
+    const struct {
+        const char *option;
+        int value;
+    } modes[] = {{"mode=1", 1}, {"mode=2", 1}, {"mode=3", 2}, {"mode=4", 3}};
+    for (const auto &m : modes) {
+        if (line.contains(QLatin1String(m.option), AnyCase)) {
+            o.mouseModeOption = m.value;
+            removeAll(line, QLatin1String(m.option), AnyCase);
+        }
+    }
+
+    if (line.contains(QLatin1String(" /s"), AnyCase)) {
+        o.subfolderSearch = true;
+        removeAll(line, QStringLiteral(" /s"), AnyCase);
+    }
+
+    if (line.contains(QLatin1String("action="), AnyCase)) {
+        const QString value = ExtractString(line, QStringLiteral("action="), QString(), 1, pos, true);
+        if (!value.isEmpty()) {
+            o.actionWord = value;
+            line = line.left(pos - 1).trimmed();
+        }
+    }
+    if (line.contains(QLatin1String("fldr="), AnyCase)) {
+        o.contentFolder = ExtractString(line, QStringLiteral("fldr="), QString(), 1, pos, true);
+        line = line.left(pos - 1).trimmed();
+    }
+
+    if (line.startsWith(QLatin1String("t-"), Exact)) {
+        const qsizetype space = line.indexOf(u' ');
+        o.idleGiven = true;
+        o.idleExitSeconds = roundToInt16(leadingNumber(line.mid(2, space < 0 ? -1 : space - 2)));
+        dropFirstToken(line);
+    }
+
+    // A position must be the first token, and a target must follow it.
+    if (const auto value = valueToSpace(line, QStringLiteral("xy="), pos)) {
+        const auto xy = pair(*value);
+        if (xy && line.indexOf(u' ', pos) >= 0) {
+            o.posXPx = xy->first;
+            o.posYPx = xy->second;
+            dropFirstToken(line);
+        }
+    }
+    if (const auto value = valueToSpace(line, QStringLiteral("wh="), pos)) {
+        if (const auto wh = pair(*value)) {
+            o.fixedWidthPx = wh->first;
+            o.fixedHeightPx = wh->second;
+            line = (line.left(pos - 1) + line.mid(pos - 1 + 3 + value->size())).trimmed();
+        }
+    }
+    if (const auto value = valueToSpace(line, QStringLiteral("iq="), pos)) {
+        if (isNumeric(*value))
+            o.jpegQuality = roundToInt16(value->trimmed().toDouble());
+        line = (line.left(pos - 1) + line.mid(pos - 1 + 3 + value->size())).trimmed();
+    }
+    return o;
+}
+
+std::optional<WebSnapshot> webSnapshot(const QString &line)
+{
+    if (!line.startsWith(QLatin1String("web"), AnyCase))
+        return std::nullopt;
+    WebSnapshot shot;
+    const QString head = line.left(4).toLower();
+    if (head == QLatin1String("web+")) {
+        shot.useSnapshotTool = true;
+        shot.address = line.mid(5).trimmed();
+    } else if (head == QLatin1String("web-")) {
+        shot.useFirefox = true;
+        shot.address = line.mid(5).trimmed();
+    } else {
+        shot.address = line.mid(4).trimmed();
+    }
+    return shot;
+}
+
+double leadingNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)?)"));
+    const QString n = number.match(text).captured(1);
+    bool ok = false;
+    const double v = n.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+qint16 roundToInt16(double value)
+{
+    return qint16(qBound(-32768.0, std::nearbyint(value), 32767.0));
+}
+
+} // namespace CommandLine
+

@@ -1,0 +1,64 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The program's command line: one text of options and a target. Each option has its own
+// search rule and is cut out of the line where it is found; what remains is the target.
+namespace CommandLine {
+
+// The arguments as one line, the way they would have arrived on the desktop the main
+// application comes from: joined by single spaces, each argument holding a space quoted.
+QString join(const QStringList &arguments);
+
+// Finds sFind in sSource from iStartPos (1-based, any letter case) and returns the text
+// after it up to sEnd; an empty sEnd gives the rest of the line. lFoundPos receives the
+// 1-based position found and stays unchanged when nothing is found.
+QString ExtractString(const QString &sSource, const QString &sFind, const QString &sEnd, int iStartPos,
+                      qint32 &lFoundPos, bool ExcludeFind);
+
+// The screen-saver and kiosk words, tested on the untouched line.
+bool isKioskLine(const QString &line);
+
+// A web address holding "%Korva%": the keyword address template.
+bool isKeywordTemplate(const QString &line);
+
+// "+day", "+time", "+hour": the date suffix of snapshots; empty when none is given.
+QString takeDateSuffix(QString &line, const QDateTime &now);
+
+// What the second group of options sets.
+struct Options {
+    bool startSlideshow = false;
+    bool slideHorizontal = false;
+    bool slideVertical = false;
+    std::optional<qint16> refreshMinutes;
+    int mouseModeOption = 0;
+    bool subfolderSearch = false;
+    QString actionWord;
+    QString contentFolder;
+    bool idleGiven = false;
+    qint16 idleExitSeconds = 0;
+    std::optional<double> posXPx, posYPx;
+    std::optional<double> fixedWidthPx, fixedHeightPx;
+    std::optional<qint16> jpegQuality;
+};
+
+// "+slideshow2" to "iq=", in their fixed order, each cut out of the line.
+Options takeOptions(QString &line);
+
+// A line that begins with "web": snapshot the address and end.
+struct WebSnapshot {
+    QString address;
+    bool useSnapshotTool = false;
+    bool useFirefox = false;
+};
+std::optional<WebSnapshot> webSnapshot(const QString &line);
+
+// A number read from the start of a text: sign, digits and a decimal point; 0 for none.
+double leadingNumber(const QString &text);
+// Rounded to the nearest whole number, halves to the even neighbour, kept within 16 bits.
+qint16 roundToInt16(double value);
+
+} // namespace CommandLine

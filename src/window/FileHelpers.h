@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+
+// Small path and file tests that many parts of the program share. None of them throws or
+// shows anything; a failure reads as false or the empty text. "/" separates folders.
+namespace FileHelpers {
+
+// From the last "." to the end, dot included, in its own case; "" without a dot.
+QString FileExt(const QString &path);
+// The text after the last "/"; with withoutExtension, every occurrence of the name's own
+// extension is then taken out of it.
+QString FileNameOnly(const QString &path, bool withoutExtension = false);
+// The text before the last "/"; "" when there is none, "/" for a name in the root.
+QString FilePathOnly(const QString &path);
+// A file (hidden ones included) of that name exists; a wildcard name exists when any
+// file matches it.
+bool FileFound(const QString &name);
+// A file or folder of that name exists (wildcards as for FileFound).
+bool DirFound(const QString &name);
+// An ordinary (not hidden) file of that name exists.
+bool FileExists(const QString &name);
+// The name ends in "/", or names an existing folder.
+bool FolderExists(const QString &name);
+// The text holds "tps:/" or "tp:/", letter case as written.
+bool IsURL(const QString &text);
+
+// The whole text of a file; "" on any error, and for a file too large to be a text list.
+QString LoadFromFile(const QString &path);
+inline constexpr qint64 MaxTextFileBytes = 64 * 1024 * 1024;
+// Creates or empties the file, writes the text and a line break, and keeps the file open
+// and locked against other instances until the process ends. Returns the open file's
+// number, or -1 when another process holds it or it cannot be written.
+int WriteAndHoldFile(const QString &path, const QString &text);
+
+} // namespace FileHelpers

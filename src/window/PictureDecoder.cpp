@@ -1,0 +1,57 @@
+#include "window/PictureDecoder.h"
+
+#include <QImageReader>
+
+namespace PictureDecoder {
+
+namespace {
+bool read(const QString &path, QImage &into)
+{
+    if (path.isEmpty())
+        return false;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(AllocationLimitMb);
+    // Read into a fresh image and move it over, so a failed read leaves 'into' untouched.
+    QImage image;
+    if (!reader.read(&image))
+        return false;
+    into = std::move(image);
+    return true;
+}
+} // namespace
+
+bool loadStandard(const QString &path, QImage &into)
+{
+    return read(path, into);
+}
+
+bool loadOverBackground(const QString &path, QRgb background, QImage &into)
+{
+    QImage image;
+    if (!read(path, image))
+        return false;
+    flattenOver(image, background);
+    into = std::move(image);
+    return true;
+}
+
+void flattenOver(QImage &image, QRgb background)
+{
+    if (!image.hasAlphaChannel())
+        return;
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    const uint br = qRed(background), bg = qGreen(background), bb = qBlue(background);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            const uint rest = 255 - qAlpha(p);
+            line[x] = qRgb(int(qRed(p) + (br * rest + 127) / 255), int(qGreen(p) + (bg * rest + 127) / 255),
+                           int(qBlue(p) + (bb * rest + 127) / 255));
+        }
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+}
+
+} // namespace PictureDecoder

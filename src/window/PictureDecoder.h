@@ -1,0 +1,19 @@
+#pragma once
+#include <QImage>
+#include <QString>
+
+// Turns picture files into images at their own size, turned by their EXIF orientation.
+namespace PictureDecoder {
+
+// Large enough for big photographs, small enough to refuse decompression bombs.
+inline constexpr int AllocationLimitMb = 1024;
+
+// The usual road: bitmap, JPEG, GIF (first frame), icons and the other formats Qt reads.
+// 'into' is replaced only on success.
+bool loadStandard(const QString &path, QImage &into);
+// Transparent parts are flattened over the background colour, whatever the file's format.
+bool loadOverBackground(const QString &path, QRgb background, QImage &into);
+// Flattens an image's transparency over a colour in place, leaving an opaque image.
+void flattenOver(QImage &image, QRgb background);
+
+} // namespace PictureDecoder
