@@ -50,6 +50,18 @@ bool isNumeric(const QString &text)
     return number.match(text).hasMatch();
 }
 
+// The screen-saver preview: "/p" alone or followed by its window number ("/p 1234",
+// "/p:1234", "/p1234"). Here absolute paths also begin with "/p" (/pictures, /photos),
+// and those must stay paths.
+bool isPreviewArgument(const QString &lower)
+{
+    if (!lower.startsWith(QLatin1String("/p")))
+        return false;
+    const QString rest = lower.mid(2);
+    static const QRegularExpression windowNumber(QStringLiteral("^([ :].*|\\d+)?$"));
+    return windowNumber.match(rest).hasMatch();
+}
+
 } // namespace
 
 QString join(const QStringList &arguments)
@@ -89,8 +101,7 @@ QString ExtractString(const QString &sSource, const QString &sFind, const QStrin
 bool isKioskLine(const QString &line)
 {
     const QString lower = line.toLower();
-    return lower.trimmed() == QLatin1String("/s") || lower.left(2) == QLatin1String("/p")
-        || line.toUpper() == QLatin1String("Z7W");
+    return lower.trimmed() == QLatin1String("/s") || isPreviewArgument(lower) || line.toUpper() == QLatin1String("Z7W");
 }
 
 bool isKeywordTemplate(const QString &line)

@@ -1,0 +1,231 @@
+// The content list and moving through it: clamping at the ends, numbers, deleting, triggers.
+#include "app/MirrorState.h"
+#include "content/Navigator.h"
+
+#include "Fakes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+class RecordingHost final : public NavigationHost {
+public:
+    QStringList calls;
+    void GetPictureURL(const QString &source) override { calls << QStringLiteral("show ") + source; }
+    void FitWindow() override { calls << QStringLiteral("fit"); }
+    void SlideContent(int direction) override { calls << QStringLiteral("slide %1").arg(direction); }
+    QString splashAddress() const override { return QStringLiteral("http://site/splash.jpg"); }
+};
+
+struct Fixture {
+    MirrorState state;
+    RecordingHost host;
+    FakeLauncher launcher;
+    Navigator nav{state, host, launcher};
+    explicit Fixture(int entries, int current = 0)
+    {
+        state.content.reset(QStringLiteral("e0"));
+        for (int i = 1; i < entries; ++i)
+            state.content.AppendEntry(QStringLiteral("e%1").arg(i));
+        state.content.currentIndex = qint16(current);
+    }
+};
+} // namespace
+
+class TestNavigation : public QObject {
+    Q_OBJECT
+private slots:
+    void steps_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("back") << 3 << 2 << "back" << 1 << QStringList{"show e1", "fit"};
+        QTest::newRow("back at 0 does nothing") << 3 << 0 << "back" << 0 << QStringList{};
+        QTest::newRow("forward") << 3 << 0 << "forward" << 1 << QStringList{"show e1", "fit"};
+        QTest::newRow("forward at the end does nothing") << 3 << 2 << "forward" << 2 << QStringList{};
+        QTest::newRow("one entry: back and forward do nothing") << 1 << 0 << "forward" << 0 << QStringList{};
+        QTest::newRow("one entry: first reloads") << 1 << 0 << "first" << 0 << QStringList{"show e0", "fit"};
+        QTest::newRow("one entry: last reloads") << 1 << 0 << "last" << 0 << QStringList{"show e0", "fit"};
+        QTest::newRow("first") << 4 << 3 << "first" << 0 << QStringList{"show e0", "fit"};
+        QTest::newRow("last") << 4 << 0 << "last" << 3 << QStringList{"show e3", "fit"};
+    }
+    void steps()
+    {
+        QFETCH(int, entries);
+        QFETCH(int, current);
+        QFETCH(QString, step);
+        QFETCH(int, after);
+        QFETCH(QStringList, calls);
+        Fixture f(entries, current);
+        if (step == QLatin1String("back"))
+            f.nav.Back_Click();
+        else if (step == QLatin1String("forward"))
+            f.nav.Forward_Click();
+        else if (step == QLatin1String("first"))
+            f.nav.First();
+        else
+            f.nav.Last();
+        QCOMPARE(int(f.state.content.currentIndex), after);
+        QCOMPARE(f.host.calls, calls);
+    }
+
+    void transitionsTakeOverTheSteps()
+    {
+        Fixture f(3, 1);
+        f.state.slideHorizontal = true;
+        f.nav.Back_Click();
+        f.nav.Forward_Click();
+        f.state.slideHorizontal = false;
+        f.state.slideVertical = true;
+        f.nav.Back_Click();
+        f.nav.Forward_Click();
+        QCOMPARE(f.host.calls, (QStringList{"slide 1", "slide 0", "slide 3", "slide 2"}));
+        QCOMPARE(int(f.state.content.currentIndex), 1);
+    }
+
+    void advanceSlide_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("index");
+        QTest::newRow("dot 3 shows the third") << ".3" << 2;
+        QTest::newRow("dot 0 shows the first") << ".0" << 0;
+        QTest::newRow("dot 1 shows the first") << ".1" << 0;
+        QTest::newRow("beyond the list shows the last") << ".99" << 4;
+        QTest::newRow("text after the number") << ".2abc" << 1;
+    }
+    void advanceSlide()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, index);
+        Fixture f(5);
+        f.state.triggerCommand = QStringLiteral("notify");
+        f.nav.AdvanceSlide(typed);
+        QCOMPARE(int(f.state.content.currentIndex), index);
+        QCOMPARE(typed, QString());
+        // No refit and no trigger when going to a number.
+        QCOMPARE(f.host.calls, QStringList{QStringLiteral("show e%1").arg(index)});
+        QVERIFY(f.launcher.starts.isEmpty());
+    }
+
+    void deleteEntries_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("middle: the next one is current") << 3 << 1 << QStringList{"e0", "e2"} << 1 << "e2";
+        QTest::newRow("last: the new last is current") << 3 << 2 << QStringList{"e0", "e1"} << 1 << "e1";
+        QTest::newRow("only entry: empty list shows the splash") << 1 << 0 << QStringList{""} << 0 << "http://site/splash.jpg";
+    }
+    void deleteEntries()
+    {
+        QFETCH(int, entries);
+        QFETCH(int, current);
+        QFETCH(QStringList, left);
+        QFETCH(int, after);
+        QFETCH(QString, shown);
+        Fixture f(entries, current);
+        f.state.triggerCommand = QStringLiteral("notify");
+        f.nav.DeleteCurrentEntry(false);
+        QCOMPARE(f.state.content.sources(), left);
+        QCOMPARE(int(f.state.content.lastIndex), int(left.size()) - 1);
+        QCOMPARE(int(f.state.content.currentIndex), after);
+        QCOMPARE(f.host.calls, (QStringList{QStringLiteral("show ") + shown, "fit"}));
+        QVERIFY(f.launcher.starts.isEmpty());
+    }
+
+    void deleteWithFileMovesItToTheTrash()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("data"));
+        qputenv("HOME", dir.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
+        const QString picture = dir.filePath(QStringLiteral("a.jpg"));
+        QFile f(picture);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.close();
+        Fixture fx(2);
+        fx.state.content.at(0).source = picture;
+        fx.nav.DeleteCurrentEntry(true);
+        QVERIFY(!QFile::exists(picture));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("data/Trash/files/a.jpg"))));
+        QCOMPARE(fx.state.content.sources(), QStringList{"e1"});
+    }
+
+    void deleteWithFileLeavesAddressesAlone()
+    {
+        Fixture f(2);
+        f.state.content.at(0).source = QStringLiteral("http://site/a.jpg");
+        f.nav.DeleteCurrentEntry(true);
+        QCOMPARE(f.state.content.sources(), QStringList{"e1"});
+    }
+
+    void triggerFillsOnePlaceholderInsideItsArguments_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("index") << "notify --at=%1 %url" << QStringList{"--at=4", "%url"};
+        QTest::newRow("source stays one argument") << "notify %url" << QStringList{"/my pics/a; rm -rf ~.jpg"};
+        QTest::newRow("plain") << "notify now" << QStringList{"now"};
+    }
+    void triggerFillsOnePlaceholderInsideItsArguments()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, arguments);
+        Fixture f(6, 3);
+        f.state.content.at(4).source = QStringLiteral("/my pics/a; rm -rf ~.jpg");
+        f.state.triggerCommand = command;
+        f.nav.Forward_Click();
+        QCOMPARE(f.launcher.starts.size(), 1);
+        QCOMPARE(f.launcher.starts[0].program, QStringLiteral("notify"));
+        QCOMPARE(f.launcher.starts[0].arguments, arguments);
+    }
+
+    void fullListRefusesAppends()
+    {
+        ContentList list;
+        for (int i = 1; i <= ContentList::MaxLastIndex; ++i)
+            QVERIFY(list.AppendEntry(QString()));
+        QCOMPARE(int(list.lastIndex), 32767);
+        QVERIFY(!list.AppendEntry(QStringLiteral("one too many")));
+        QCOMPARE(int(list.lastIndex), 32767);
+        QCOMPARE(list.upperBound(), 32767);
+    }
+
+    void rebuildKeepsSlotZeroFields()
+    {
+        ContentList list;
+        list.at(0).zoomStep = 2;
+        list.AppendEntry(QStringLiteral("b"));
+        list.lastIndex = -1;
+        list.AppendEntry(QStringLiteral("new"));
+        QCOMPARE(list.sources(), QStringList{"new"});
+        QCOMPARE(list.at(0).zoomStep, 2);
+    }
+
+    void removeFileNameDuplicates_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cut");
+        QTest::newRow("word space (2)") << "news (2)" << "news ";
+        QTest::newRow("word[1]") << "news[1]" << "news";
+        QTest::newRow("[ before (") << "a[1](2)" << "a";
+        QTest::newRow("plain") << "news" << "news";
+    }
+    void removeFileNameDuplicates()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, cut);
+        QCOMPARE(ContentList::RemoveFileNameDuplicates(name), cut);
+        QCOMPARE(name, cut);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNavigation)
+#include "tst_navigation.moc"
