@@ -101,18 +101,22 @@ QString Program::stderrText()
     return QString::fromUtf8(m_process->readAllStandardError());
 }
 
-QString Program::window(int timeoutMs)
+QString Program::window(const QString &titlePrefix, int timeoutMs)
 {
-    if (!m_window.isEmpty())
-        return m_window;
+    QString found;
     waitFor([&] {
         const RunResult r = x({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                QStringLiteral("--pid"), QString::number(pid())},
                               2000);
-        m_window = r.out.section(u'\n', 0, 0).trimmed();
-        return !m_window.isEmpty() || !running();
+        for (const QString &id : r.out.split(u'\n', Qt::SkipEmptyParts)) {
+            if (titlePrefix.isEmpty() || title(id).startsWith(titlePrefix)) {
+                found = id.trimmed();
+                return true;
+            }
+        }
+        return !running();
     }, timeoutMs);
-    return m_window;
+    return found;
 }
 
 RunResult x(const QStringList &command, int timeoutMs)

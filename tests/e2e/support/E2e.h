@@ -58,12 +58,12 @@ public:
     bool waitForExit(int timeoutMs);
     int exitCode() const { return m_process->exitCode(); }
     QString stderrText();
-    // The program's visible window; waits for it to appear. Empty when it does not.
-    QString window(int timeoutMs = 10000);
+    // The program's visible window (the first whose title begins with titlePrefix, when
+    // given); waits for it to appear. Empty when it does not.
+    QString window(const QString &titlePrefix = QString(), int timeoutMs = 10000);
 
 private:
     std::unique_ptr<QProcess> m_process;
-    QString m_window;
 };
 
 // Runs a command on the display and returns its standard output.

@@ -1,0 +1,99 @@
+// Starting the program as the main application, a user at a shell and a first-time user do.
+#include "E2e.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTest>
+
+using namespace e2e;
+
+class TestStartupE2e : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        if (!haveDisplay())
+            QSKIP("needs the display of scripts/xrun");
+    }
+
+    void placedWhereTheCommandLineSays()
+    {
+        Sandbox box;
+        box.initMain();
+        const QString picture = box.path(QStringLiteral("q.bmp"));
+        QVERIFY(quarters(240, 160).save(picture));
+        Program mirror(box, binPath(QStringLiteral("korvacm")), {QStringLiteral("xy=100,50"), picture});
+        const QString window = mirror.window();
+        QVERIFY(!window.isEmpty());
+        QVERIFY(waitFor([&] { return geometry(window) == QRect(100, 50, 240, 160); }));
+    }
+
+    void transparentPngShowsWhite()
+    {
+        Sandbox box;
+        box.initMain();
+        QImage image(200, 100, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter(&image).fillRect(0, 0, 100, 100, Qt::blue);
+        const QString picture = box.path(QStringLiteral("half.png"));
+        QVERIFY(image.save(picture));
+        Program mirror(box, binPath(QStringLiteral("korvacm")), {picture});
+        const QString window = mirror.window();
+        QVERIFY(!window.isEmpty());
+        QVERIFY(waitFor([&] {
+            const QImage shot = grab(window);
+            return shot.size() == QSize(200, 100) && shot.pixel(50, 50) == qRgb(0, 0, 255)
+                && shot.pixel(150, 50) == qRgb(255, 255, 255);
+        }));
+    }
+
+    void startCountersLandInTheSettings()
+    {
+        Sandbox box;
+        box.initMain(false);
+        const QString picture = box.path(QStringLiteral("q.bmp"));
+        QVERIFY(quarters(64, 64).save(picture));
+        {
+            // The first run greets with the About message; Enter closes it.
+            Program mirror(box, binPath(QStringLiteral("korvacm")), {picture});
+            const QString about = mirror.window(QStringLiteral("Korva Dovodi 1."));
+            QVERIFY(!about.isEmpty());
+            key(about, {QStringLiteral("Return")});
+            QVERIFY(waitFor([&] { return geometry(mirror.window()).size() == QSize(64, 64); }));
+        }
+        QCOMPARE(box.setting(QStringLiteral("Addon.Dovodi")), QStringLiteral(KORVA_BIN_DIR));
+        QCOMPARE(box.setting(QStringLiteral("Addon.Dovodi.Reflections")), QStringLiteral("1"));
+        QCOMPARE(box.setting(QStringLiteral("Addon.Dovodi.LastRun")), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+        QVERIFY(box.setting(QStringLiteral("Addon.Dovodi.Version")).startsWith(QLatin1String("1.")));
+        {
+            Program mirror(box, binPath(QStringLiteral("korvacm")), {picture});
+            const QString window = mirror.window();
+            QVERIFY(waitFor([&] { return geometry(window).size() == QSize(64, 64); }));
+            // Focus registers the window for the main application; closing it clears that.
+            x({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+            QVERIFY(waitFor([&] { return box.setting(QStringLiteral("Addon.Dovodi.ID")) == QString::number(mirror.pid()); }));
+            key(window, {QStringLiteral("Escape")});
+            QVERIFY(mirror.waitForExit(5000));
+        }
+        QCOMPARE(box.setting(QStringLiteral("Addon.Dovodi.Reflections")), QStringLiteral("2"));
+        QCOMPARE(box.setting(QStringLiteral("Addon.Dovodi.ID")), QString());
+    }
+
+    void withoutTheMainApplicationItEnds()
+    {
+        Sandbox box;
+        const QString picture = box.path(QStringLiteral("q.bmp"));
+        QVERIFY(quarters(64, 64).save(picture));
+        Program mirror(box, binPath(QStringLiteral("korvacm")), {picture});
+        const QString message = mirror.window();
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(title(message), QStringLiteral("Korva® Dovodi"));
+        key(message, {QStringLiteral("Return")});
+        QVERIFY(mirror.waitForExit(5000));
+        QCOMPARE(QDir(box.configHome()).entryList(QDir::Files), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartupE2e)
+#include "tst_startup.moc"
