@@ -1,6 +1,7 @@
 #include "app/MirrorWindow.h"
 
 #include "app/About.h"
+#include "app/Captions.h"
 #include "config/MeetingPoints.h"
 #include "config/ProductPaths.h"
 #include "config/SettingsStore.h"
@@ -9,7 +10,9 @@
 #include "platform/Instances.h"
 #include "platform/ProcessLauncher.h"
 #include "sysinfo/SystemInfo.h"
+#include "window/Artwork.h"
 #include "window/FileHelpers.h"
+#include "window/ImageBox.h"
 #include "window/PictureDecoder.h"
 #include "window/PictureView.h"
 #include "window/Twips.h"
@@ -20,21 +23,23 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
-#include <QScopedValueRollback>
-
-#include <unistd.h>
 
 MirrorWindow::MirrorWindow(MirrorServices services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_services(std::move(services)),
       m_picture1(new PictureView(this)),
+      m_image1(new ImageBox(this)),
       m_dragText(new QLabel(m_picture1)),
+      m_playSlide(new QLabel(m_picture1)),
+      m_slideshow(m_state, *this),
+      m_surface(m_state, *this, *m_picture1, *m_image1, m_picTemp, m_slideshow, *this),
+      m_behaviours(m_state, *this, *m_picture1, *m_image1, m_slideshow, m_surface),
       m_loader(m_state, *this),
       m_navigator(m_state, *this, m_services.launcher)
 {
-    setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(QStringLiteral("Korva Dovodi"));
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
@@ -46,11 +51,28 @@ MirrorWindow::MirrorWindow(MirrorServices services, QWidget *parent)
     m_dragText->setFont(QFont(QStringLiteral("Courier New"), 10));
     m_dragText->setAttribute(Qt::WA_TranslucentBackground);
     m_dragText->hide();
-
-    m_timer1.setInterval(1000);
+    m_playSlide->setPixmap(QPixmap::fromImage(Artwork::playSign()));
+    m_playSlide->setGeometry(0, 0, Twips::toPixelsX(360), Twips::toPixelsY(360));
+    m_playSlide->hide();
+    wireMouse();
 }
 
 MirrorWindow::~MirrorWindow() = default;
+
+void MirrorWindow::wireMouse()
+{
+    auto down = [this](QMouseEvent *e) { m_surface.mouseDown(e->button(), e->position()); };
+    auto move = [this](QMouseEvent *e) { m_surface.mouseMove(e->buttons(), e->position()); };
+    auto up = [this](QMouseEvent *e) { m_surface.mouseUp(e->button()); };
+    m_picture1->mouse = {down, move, up, [this](QMouseEvent *) { m_surface.doubleClick(); }};
+    m_image1->mouse = {down,
+                       [this, move](QMouseEvent *e) {
+                           move(e);
+                           m_surface.imageMoved();
+                       },
+                       up, [this](QMouseEvent *) { m_surface.TogglePicSize(0); }};
+    m_picture1->resized = [this] { m_surface.picture1Resized(); };
+}
 
 bool MirrorWindow::Load(const QString &commandLine)
 {
@@ -60,57 +82,31 @@ bool MirrorWindow::Load(const QString &commandLine)
     return m_startup->Load(commandLine) == Startup::Outcome::Run;
 }
 
-// ---- Display surface and sizing
-
-QSize MirrorWindow::windowSizeTwips() const
-{
-    return {Twips::fromPixelsX(width()), Twips::fromPixelsY(height())};
-}
-
-void MirrorWindow::sizeWindowTwips(int widthTwips, int heightTwips)
-{
-    resize(qMax(1, Twips::toPixelsX(widthTwips)), qMax(1, Twips::toPixelsY(heightTwips)));
-}
+// ---- Shared
 
 void MirrorWindow::FitWindow()
 {
-    // Fitting resizes the window, whose resize runs the fit again: once is enough.
-    if (m_fitting)
-        return;
-    QScopedValueRollback guard(m_fitting, true);
-    m_picture1->move(0, 0);
-    if (m_state.fixedWidthPx > 0 && m_state.fixedHeightPx > 0)
-        sizeWindowTwips(Twips::fromPixelsX(m_state.fixedWidthPx), Twips::fromPixelsY(m_state.fixedHeightPx));
-    else
-        resize(m_picture1->size());
-    if ((m_state.posXPx == 0 || m_state.posYPx == 0) && m_state.firstLoad) {
-        CenterForm();
-        m_state.windowTag = QStringLiteral("FirstLoad");
-        m_state.firstLoad = false;
-    }
+    m_surface.FitWindow();
 }
 
 void MirrorWindow::CenterForm()
 {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+    m_surface.CenterForm();
 }
 
-// ---- Navigation and picture hosts
+void MirrorWindow::Back_Click()
+{
+    m_navigator.Back_Click();
+}
+
+void MirrorWindow::Forward_Click()
+{
+    m_navigator.Forward_Click();
+}
 
 void MirrorWindow::GetPictureURL(const QString &source)
 {
     m_loader.GetPictureURL(source);
-}
-
-void MirrorWindow::SlideContent(int)
-{
-    // Placeholder: slide transitions come with the slideshow; until then a step just shows.
-}
-
-QString MirrorWindow::splashAddress() const
-{
-    return m_services.sites.product + QLatin1String(WebPath::Splash);
 }
 
 std::optional<QString> MirrorWindow::FillVariables(const QString &text)
@@ -124,6 +120,33 @@ bool MirrorWindow::GetWebJpeg(QString &)
     m_state.pictureReady = true;
     showWindow(true);
     return false;
+}
+
+void MirrorWindow::showWindow(bool visible)
+{
+    setVisible(visible);
+}
+
+void MirrorWindow::AnimateExit(bool animate)
+{
+    m_behaviours.AnimateExit(animate);
+}
+
+qint32 MirrorWindow::GetIdleSeconds()
+{
+    return m_services.system.GetIdleSeconds();
+}
+
+// ---- Navigation and picture hosts
+
+void MirrorWindow::SlideContent(int)
+{
+    // Placeholder: slide transitions come with the slideshow's transitions.
+}
+
+QString MirrorWindow::splashAddress() const
+{
+    return m_services.sites.product + QLatin1String(WebPath::Splash);
 }
 
 void MirrorWindow::setPicture(QImage &&picture)
@@ -208,14 +231,10 @@ QSize MirrorWindow::screenSizePx() const
     return QGuiApplication::primaryScreen()->geometry().size();
 }
 
-void MirrorWindow::showWindow(bool visible)
-{
-    setVisible(visible);
-}
-
 void MirrorWindow::DrawSetup()
 {
-    // Placeholder: pens come with drawing; strokes use the starting pen until then.
+    m_state.penWidth = 2;
+    m_state.penColourIndex = 0;
 }
 
 void MirrorWindow::ReflectURL(const QString &, const QString &, bool, bool)
@@ -246,11 +265,6 @@ bool MirrorWindow::LoadImages(const QString &, bool)
 void MirrorWindow::LoadImagePlayList(const QString &, const QString &)
 {
     // Placeholder: playlists come with the list sources.
-}
-
-void MirrorWindow::Back_Click()
-{
-    m_navigator.Back_Click();
 }
 
 bool MirrorWindow::LoadPictureGdip(const QString &path)
@@ -307,27 +321,97 @@ void MirrorWindow::keywordPanelStart()
 void MirrorWindow::enableTimer1(bool on)
 {
     if (on)
-        m_timer1.start();
+        m_slideshow.timer1().start();
     else
-        m_timer1.stop();
+        m_slideshow.timer1().stop();
 }
 
 void MirrorWindow::StartSlideShow()
 {
-    // Placeholder: the slideshow is not built yet.
+    m_slideshow.StartSlideShow();
 }
 
-void MirrorWindow::finishWindow(int)
+void MirrorWindow::finishWindow(int mouseModeOption)
 {
     m_picture1->setToolTip(QStringLiteral("Red"));
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    WindowBehaviours::SetTopMostWindow(*this, true);
     if (m_state.posXPx != 0 && m_state.posYPx != 0) {
-        move(int(m_state.posXPx), int(m_state.posYPx));
+        move(Twips::toPixelsX(Twips::fromPixelsX(m_state.posXPx)), Twips::toPixelsY(Twips::fromPixelsY(m_state.posYPx)));
     } else {
         CenterForm();
         if (x() < 0)
             move(0, 0);
     }
+    if (Twips::fromPixelsX(width()) + 120 <= Twips::fromPixelsX(screenSizePx().width()))
+        m_state.handMode = !m_state.handMode;
+    if (m_state.handMode) {
+        setCursor(Artwork::hand());
+        m_surface.StartWindowDrag(Qt::LeftButton);
+    }
+    if (mouseModeOption >= 1)
+        m_surface.ToggleMode(0);
+    if (mouseModeOption >= 2)
+        m_surface.ToggleMode(0);
+    if (mouseModeOption == 3) {
+        m_surface.ToggleMode(3);
+        m_state.panMode = true;
+        m_state.handMode = false;
+    }
+}
+
+// ---- Surface and slideshow hosts
+
+void MirrorWindow::endProgram()
+{
+    QCoreApplication::exit(0);
+}
+
+void MirrorWindow::refreshCaption()
+{
+    setCaption(ShowCaption(m_state.content.current().source));
+}
+
+void MirrorWindow::stopAutoScroll()
+{
+    m_state.autoScroll = false;
+    m_slideshow.timer1().setInterval(Slideshow::IdleInterval);
+    m_slideshow.timer1().stop();
+}
+
+void MirrorWindow::startAction(const QString &commandLine)
+{
+    m_services.launcher.startCommandLine(commandLine, WindowStyle::MinimizedFocus);
+}
+
+void MirrorWindow::showWindowMenu(const QPoint &globalPos)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Thumbnail"), this, [this] { m_surface.TogglePicSize(0); });
+    menu.addAction(QStringLiteral("Hide to Logo"), this, [this] { m_behaviours.ToggleHide(); });
+    menu.addAction(QStringLiteral("Translucent"), this, [this] { m_behaviours.ToggleTransparency(); });
+    QAction *top = menu.addAction(QStringLiteral("Always on Top"), this, [this] { m_behaviours.ToggleOnTop(); });
+    top->setCheckable(true);
+    top->setChecked(m_state.topMost);
+    menu.addAction(QStringLiteral("Centre"), this, [this] { CenterForm(); });
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Close"), this, [this] { close(); });
+    menu.exec(globalPos);
+}
+
+void MirrorWindow::FollowInfoWindow()
+{
+    // Placeholder: the flag window comes with region and locale.
+}
+
+void MirrorWindow::RefreshFeed()
+{
+    if (m_state.feedMode)
+        GetWebContent(m_state.keyword);
+}
+
+void MirrorWindow::showPlaySlide(bool shown)
+{
+    m_playSlide->setVisible(shown);
 }
 
 // ---- Life cycle
@@ -380,8 +464,15 @@ void MirrorWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+// A stand-in until the key map is wired: the keys the window's own tests drive.
 void MirrorWindow::keyPressEvent(QKeyEvent *event)
 {
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    if (alt && keypad && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9) {
+        WindowBehaviours::MoveToMonitor(event->key() - Qt::Key_1, *this);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Escape:
         close();
@@ -391,6 +482,32 @@ void MirrorWindow::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Left:
         m_navigator.Back_Click();
+        break;
+    case Qt::Key_Z:
+        m_surface.RelativeResize();
+        break;
+    case Qt::Key_M:
+        m_surface.TogglePicSize(0);
+        break;
+    case Qt::Key_H:
+        m_behaviours.ToggleHide();
+        break;
+    case Qt::Key_T:
+        m_behaviours.ToggleTransparency();
+        break;
+    case Qt::Key_O:
+        m_behaviours.ToggleOnTop();
+        break;
+    case Qt::Key_B:
+        m_surface.ToggleMode(0);
+        break;
+    case Qt::Key_P:
+        if (m_surface.PicPanable()) {
+            m_state.panMode = true;
+            m_state.handMode = false;
+            m_state.mouseMode = 3;
+            setCursor(Qt::SizeAllCursor);
+        }
         break;
     default:
         QWidget::keyPressEvent(event);

@@ -2,14 +2,17 @@
 #include "app/MirrorState.h"
 #include "app/Startup.h"
 #include "content/Navigator.h"
+#include "content/Slideshow.h"
+#include "window/DisplaySurface.h"
 #include "window/PictureLoader.h"
+#include "window/WindowBehaviours.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
 
 class QLabel;
+class ImageBox;
 class PictureView;
 class SettingsStore;
 class SystemInfo;
@@ -30,9 +33,14 @@ struct MirrorServices {
 };
 
 // The Dovodi window: borderless, black, above other windows, the size of its picture. It
-// owns the window state and its controls and passes each event to the subsystem that
-// handles it.
-class MirrorWindow final : public QWidget, public NavigationHost, public PictureHost, public StartupHost {
+// owns the window state and its controls, and passes each event and request to the
+// subsystem that handles it.
+class MirrorWindow final : public QWidget,
+                           public NavigationHost,
+                           public PictureHost,
+                           public StartupHost,
+                           public SurfaceHost,
+                           public SlideshowHost {
 public:
     explicit MirrorWindow(MirrorServices services, QWidget *parent = nullptr);
     ~MirrorWindow() override;
@@ -42,20 +50,26 @@ public:
 
     MirrorState &state() { return m_state; }
     Navigator &navigator() { return m_navigator; }
+    DisplaySurface &surface() { return m_surface; }
+    WindowBehaviours &behaviours() { return m_behaviours; }
 
-    // Display surface and sizing
+    // Shared by several hosts
     void FitWindow() override;
-    void CenterForm();
-    QSize windowSizeTwips() const;
+    void CenterForm() override;
+    void Back_Click() override;
+    void Forward_Click() override;
+    void GetPictureURL(const QString &source) override;
+    std::optional<QString> FillVariables(const QString &text) override;
+    bool GetWebJpeg(QString &address) override;
+    void showWindow(bool visible) override;
+    void AnimateExit(bool animate) override;
+    qint32 GetIdleSeconds() override;
 
     // Navigation host
-    void GetPictureURL(const QString &source) override;
     void SlideContent(int direction) override;
     QString splashAddress() const override;
 
     // Picture host
-    std::optional<QString> FillVariables(const QString &text) override;
-    bool GetWebJpeg(QString &address) override;
     void setPicture(QImage &&picture) override;
     QSize pictureSizeTwips() const override;
     void keepLoadedCopy() override;
@@ -71,7 +85,6 @@ public:
     QString askRegion(const QString &brandTitle) override;
     bool otherInstanceRunning() override;
     QSize screenSizePx() const override;
-    void showWindow(bool visible) override;
     void DrawSetup() override;
     void ReflectURL(const QString &address, const QString &dateSuffix, bool useFirefox, bool useSnapshotTool) override;
     void ReflectURLList(const QString &listFile, const QString &dateSuffix, bool useFirefox, bool useSnapshotTool) override;
@@ -79,7 +92,6 @@ public:
     void PasteURL(QString &text) override;
     bool LoadImages(const QString &pattern, bool subFolders) override;
     void LoadImagePlayList(const QString &file, const QString &text) override;
-    void Back_Click() override;
     bool LoadPictureGdip(const QString &path) override;
     void showTextCaption(const QString &text) override;
     QString clipboardText() override;
@@ -90,6 +102,18 @@ public:
     void enableTimer1(bool on) override;
     void StartSlideShow() override;
     void finishWindow(int mouseModeOption) override;
+
+    // Surface host
+    void endProgram() override;
+    void refreshCaption() override;
+    void stopAutoScroll() override;
+    void startAction(const QString &commandLine) override;
+    void showWindowMenu(const QPoint &globalPos) override;
+    void FollowInfoWindow() override;
+
+    // Slideshow host
+    void RefreshFeed() override;
+    void showPlaySlide(bool shown) override;
 
     // Life cycle
     void GotFocus();
@@ -103,17 +127,20 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void sizeWindowTwips(int widthTwips, int heightTwips);
+    void wireMouse();
 
     MirrorServices m_services;
     MirrorState m_state;
     PictureView *m_picture1;
+    ImageBox *m_image1;
     QLabel *m_dragText;
+    QLabel *m_playSlide;
     QImage m_picTemp;
-    QTimer m_timer1;
+    Slideshow m_slideshow;
+    DisplaySurface m_surface;
+    WindowBehaviours m_behaviours;
     PictureLoader m_loader;
     Navigator m_navigator;
     std::unique_ptr<Startup> m_startup;
     bool m_unloaded = false;
-    bool m_fitting = false;
 };
