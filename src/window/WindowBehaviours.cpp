@@ -7,6 +7,7 @@
 #include "window/ImageBox.h"
 #include "window/PictureView.h"
 #include "window/Twips.h"
+#include "platform/X11Properties.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -71,8 +72,12 @@ bool WindowBehaviours::ClearWindowAlpha(QWidget &window)
 {
     if (!LayeredSupported())
         return false;
-    // Full opacity removes the window's opacity property altogether.
-    TopLevelOf(window).setWindowOpacity(1.0);
+    QWidget &top = TopLevelOf(window);
+    top.setWindowOpacity(1.0);
+    // Fully opaque is not enough: the window stops being translucent at all, so a
+    // compositor no longer blends it.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        deleteX11WindowProperty(top.winId(), "_NET_WM_WINDOW_OPACITY");
     return true;
 }
 

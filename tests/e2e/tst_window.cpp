@@ -1,0 +1,235 @@
+// The window as the user sees it: fitting, zoom, views, translucency, monitors, pan and the
+// exit slide, checked from outside with xdotool, xprop and screenshots.
+#include "E2e.h"
+
+#include <QPainter>
+#include <QTest>
+
+using namespace e2e;
+
+namespace {
+
+// Each row has its own colour, so a screenshot tells which rows of the picture are shown.
+QImage rows(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        image.fill(Qt::black), void();
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb(200, y % 256, 40 + (y / 256) * 100);
+    }
+    return image;
+}
+
+int rowShownAt(const QImage &shot, int windowRow)
+{
+    const QRgb p = shot.pixel(10, windowRow);
+    if (qRed(p) != 200)
+        return -1; // black: no picture there
+    return qGreen(p) + ((qBlue(p) - 40) / 100) * 256;
+}
+
+struct Started {
+    Sandbox box;
+    std::unique_ptr<Program> mirror;
+    QString window;
+
+    Started(const QImage &picture, const QStringList &options = {}, const char *name = "pic.bmp")
+    {
+        box.initMain();
+        const QString path = box.path(QLatin1String(name));
+        picture.save(path);
+        mirror = std::make_unique<Program>(box, binPath(QStringLiteral("korvacm")), options + QStringList{path});
+        window = mirror->window();
+    }
+    QRect geometryNow() const { return geometry(window); }
+    bool sizeIs(QSize s) const
+    {
+        return waitFor([&] { return geometry(window).size() == s; }, 5000);
+    }
+};
+
+QString opacityProperty(const QString &window)
+{
+    return x({QStringLiteral("xprop"), QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_OPACITY")}).out.trimmed();
+}
+
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        if (!haveDisplay())
+            QSKIP("needs the display of scripts/xrun");
+    }
+
+    void fixedSizeClipsOrLeavesBlackMargins()
+    {
+        {
+            Started s(quarters(320, 200), {QStringLiteral("wh=200,100")});
+            QVERIFY(s.sizeIs(QSize(200, 100)));
+            QVERIFY(waitFor([&] { return samePixels(grab(s.window), quarters(320, 200).copy(0, 0, 200, 100)); }));
+        }
+        {
+            Started s(quarters(100, 60), {QStringLiteral("wh=200,100")});
+            QVERIFY(s.sizeIs(QSize(200, 100)));
+            QVERIFY(waitFor([&] {
+                const QImage shot = grab(s.window);
+                return shot.size() == QSize(200, 100) && shot.pixel(10, 10) == qRgb(255, 0, 0)
+                    && shot.pixel(150, 10) == qRgb(0, 0, 0) && shot.pixel(10, 80) == qRgb(0, 0, 0);
+            }));
+        }
+    }
+
+    void fiveZoomStepsComeBackExactly()
+    {
+        Started s(quarters(64, 40));
+        QVERIFY(s.sizeIs(QSize(64, 40)));
+        QImage first;
+        QVERIFY(waitFor([&] { first = grab(s.window); return samePixels(first, quarters(64, 40)); }));
+        const QSize steps[] = {{80, 50}, {100, 63}, {125, 79}, {156, 99}};
+        for (const QSize &size : steps) {
+            key(s.window, {QStringLiteral("z")});
+            QVERIFY2(s.sizeIs(size), qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+        }
+        // Zoomed, the picture fills the window.
+        QVERIFY(waitFor([&] { return grab(s.window).pixel(150, 90) == qRgb(255, 255, 0); }));
+        key(s.window, {QStringLiteral("z")});
+        QVERIFY(s.sizeIs(QSize(64, 40)));
+        QVERIFY(waitFor([&] { return samePixels(grab(s.window), first); }));
+    }
+
+    void largePicturesShrinkWhenZoomed()
+    {
+        // 8000 twips is 533 and a third pixels: a picture this wide shrinks.
+        Started s(quarters(540, 200));
+        QVERIFY(s.sizeIs(QSize(540, 200)));
+        key(s.window, {QStringLiteral("z")});
+        QVERIFY(s.sizeIs(QSize(405, 150)));
+    }
+
+    void thumbnailLogoAndBack()
+    {
+        Started s(quarters(320, 200), {QStringLiteral("xy=300,200")});
+        QVERIFY(waitFor([&] { return s.geometryNow() == QRect(300, 200, 320, 200); }));
+        key(s.window, {QStringLiteral("m")});
+        QVERIFY(s.sizeIs(QSize(100, 100)));
+        // The thumbnail shows the whole picture squeezed into it.
+        QVERIFY(waitFor([&] {
+            const QImage t = grab(s.window);
+            return t.size() == QSize(100, 100) && qRed(t.pixel(20, 20)) > 200 && qBlue(t.pixel(20, 80)) > 200;
+        }));
+        key(s.window, {QStringLiteral("m")});
+        QVERIFY(s.sizeIs(QSize(48, 48)));
+        key(s.window, {QStringLiteral("m")});
+        QVERIFY(waitFor([&] { return s.geometryNow() == QRect(300, 200, 320, 200); }));
+        QVERIFY(waitFor([&] { return samePixels(grab(s.window), quarters(320, 200)); }));
+    }
+
+    void hideTwiceRestoresSizeAndPlace()
+    {
+        Started s(quarters(320, 200), {QStringLiteral("xy=250,150")});
+        QVERIFY(waitFor([&] { return s.geometryNow() == QRect(250, 150, 320, 200); }));
+        key(s.window, {QStringLiteral("h")});
+        QVERIFY(s.sizeIs(QSize(48, 48)));
+        key(s.window, {QStringLiteral("h")});
+        QVERIFY(waitFor([&] { return s.geometryNow() == QRect(250, 150, 320, 200); }));
+        QVERIFY(waitFor([&] { return samePixels(grab(s.window), quarters(320, 200)); }));
+    }
+
+    void threeTranslucencyStepsReturnToOpaque()
+    {
+        Program compositor(Sandbox(), QStringLiteral("xcompmgr"), {});
+        Started s(quarters(320, 200), {QStringLiteral("xy=400,300")});
+        QVERIFY(s.sizeIs(QSize(320, 200)));
+        const QPoint red(400 + 40, 300 + 40);
+        auto screenAt = [&] { return grabScreen().pixel(red); };
+        QVERIFY(waitFor([&] { return screenAt() == qRgb(255, 0, 0); }));
+
+        const qint64 full = 0xFFFFFFFFll;
+        const struct {
+            qint64 opacity; // -1: no property
+        } steps[] = {{full * 100 / 255}, {full * 50 / 255}, {-1}};
+        int previousRed = 255;
+        for (const auto &step : steps) {
+            key(s.window, {QStringLiteral("t")});
+            if (step.opacity < 0) {
+                QVERIFY(waitFor([&] { return opacityProperty(s.window).contains(QLatin1String("not found")); }));
+                QVERIFY(waitFor([&] { return screenAt() == qRgb(255, 0, 0); }));
+            } else {
+                QVERIFY(waitFor([&] {
+                    return opacityProperty(s.window).endsWith(QString::number(step.opacity))
+                        || opacityProperty(s.window).endsWith(QString::number(step.opacity + 1));
+                }));
+                // Through the compositor (over its grey background) the red shows fainter at every step.
+                QVERIFY(waitFor([&] { return qRed(screenAt()) < previousRed - 15; }));
+                previousRed = qRed(screenAt());
+            }
+        }
+    }
+
+    void movesToTheSecondMonitor()
+    {
+        const QString mm = QStringLiteral("960/254x1080/286");
+        x({QStringLiteral("xrandr"), QStringLiteral("--setmonitor"), QStringLiteral("L"), mm + QStringLiteral("+0+0"), QStringLiteral("none")});
+        x({QStringLiteral("xrandr"), QStringLiteral("--setmonitor"), QStringLiteral("R"), mm + QStringLiteral("+960+0"), QStringLiteral("none")});
+        auto cleanup = qScopeGuard([] {
+            x({QStringLiteral("xrandr"), QStringLiteral("--delmonitor"), QStringLiteral("L")});
+            x({QStringLiteral("xrandr"), QStringLiteral("--delmonitor"), QStringLiteral("R")});
+        });
+        Started s(quarters(200, 100), {QStringLiteral("xy=100,100")});
+        QVERIFY(waitFor([&] { return s.geometryNow().topLeft() == QPoint(100, 100); }));
+        key(s.window, {QStringLiteral("alt+KP_2")});
+        QVERIFY(waitFor([&] { return s.geometryNow().topLeft() == QPoint(960, 0); }));
+        key(s.window, {QStringLiteral("alt+KP_1")});
+        QVERIFY(waitFor([&] { return s.geometryNow().topLeft() == QPoint(0, 0); }));
+    }
+
+    void panStopsAtThePicturesEdges()
+    {
+        Started s(rows(200, 300), {QStringLiteral("wh=200,100")});
+        QVERIFY(s.sizeIs(QSize(200, 100)));
+        QVERIFY(waitFor([&] { return rowShownAt(grab(s.window), 0) == 0; }));
+        key(s.window, {QStringLiteral("p")});
+        auto drag = [&](int fromY, int step, int count) {
+            QStringList cmd{QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("--window"), s.window,
+                            QStringLiteral("50"), QString::number(fromY), QStringLiteral("mousedown"), QStringLiteral("1")};
+            for (int i = 1; i <= count; ++i)
+                cmd << QStringLiteral("mousemove") << QStringLiteral("--window") << s.window << QStringLiteral("50")
+                    << QString::number(fromY + i * step) << QStringLiteral("sleep") << QStringLiteral("0.02");
+            cmd << QStringLiteral("mouseup") << QStringLiteral("1");
+            x(cmd);
+        };
+        drag(90, -10, 8);
+        drag(90, -10, 8);
+        drag(90, -10, 8);
+        // The bottom edge of the picture stops at the bottom of the window.
+        QVERIFY(waitFor([&] { return rowShownAt(grab(s.window), 99) == 299; }));
+        drag(10, 10, 8);
+        drag(10, 10, 8);
+        drag(10, 10, 8);
+        // The top edge stops one pixel below the window's top.
+        QVERIFY(waitFor([&] {
+            const QImage shot = grab(s.window);
+            return rowShownAt(shot, 0) == -1 && rowShownAt(shot, 1) == 0;
+        }));
+    }
+
+    void doubleClickSlidesOffAndEnds()
+    {
+        Started s(quarters(160, 100), {QStringLiteral("xy=1500,500")});
+        QVERIFY(s.sizeIs(QSize(160, 100)));
+        x({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("--window"), s.window, QStringLiteral("50"),
+           QStringLiteral("50"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+           QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+        QVERIFY(s.mirror->waitForExit(10000));
+        QCOMPARE(s.mirror->exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWindow)
+#include "tst_window.moc"
