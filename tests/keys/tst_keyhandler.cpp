@@ -167,6 +167,15 @@ private slots:
         QTest::newRow("keypad * is Space") << "hand" << "KP*"
             << QStringList{"SetPictureTop(0)", "SetTimer1(5,true)"} << "autoscroll=true";
 
+        QTest::newRow("Ctrl+P on a pannable picture: pan, print, pen") << "panable" << "Ctrl+P"
+            << QStringList{"ShowSizeAllPointer", "PrintImage(0,0,0.35)", "KBPenShortcuts(80,2)"} << "mode=3";
+        QTest::newRow("Del in draw mode reaches the pen keys too") << "" << "Del"
+            << QStringList{"DeleteCurrentEntry(false)", "KBPenShortcuts(46,0)"} << "";
+        QTest::newRow("Home in draw mode reaches the pen keys too") << "" << "Home"
+            << QStringList{"Back_Click", "KBPenShortcuts(36,0)"} << "current=1";
+        QTest::newRow("End in draw mode reaches the pen keys too") << "lastIndex=3" << "End"
+            << QStringList{"Forward_Click", "KBPenShortcuts(35,0)"} << "current=2";
+
         // Typed numbers.
         QTest::newRow("1 2 3 fetches channel 123") << "hand" << "1 2 3"
             << QStringList{"GetWebContent(123)"} << "typed=";
