@@ -106,7 +106,7 @@ public:
     virtual void MailImages(bool bAll) = 0;
     virtual void CheckForUpdate() = 0;
 
-    // --- Messages and prompts
+    // --- Messages and prompts (an empty title: the window's own caption, as the desktop's boxes had)
     virtual void ShowMessage(const QString &text, const QString &title) = 0;
     // The answer as typed; nullopt when the user cancelled.
     virtual std::optional<QString> AskText(const QString &prompt, const QString &title,
