@@ -63,5 +63,5 @@ private:
     MirrorState &m_state;
     KeyCommands &m_commands;
     DesktopPrograms &m_programs;
-    bool m_leftKeywordTyping = false; // Ctrl+Q left keyword typing in this key's stage 2
+    bool m_leftKeywordTyping = false; // this very Ctrl+Q has just left keyword typing
 };
