@@ -38,7 +38,10 @@ MirrorWindow::MirrorWindow(MirrorServices services, QWidget *parent)
       m_surface(m_state, *this, *m_picture1, *m_image1, m_picTemp, m_slideshow, *this),
       m_behaviours(m_state, *this, *m_picture1, *m_image1, m_slideshow, m_surface),
       m_loader(m_state, *this),
-      m_navigator(m_state, *this, m_services.launcher)
+      m_navigator(m_state, *this, m_services.launcher),
+      m_commands(*this),
+      m_programs(m_services.launcher, m_services.system),
+      m_keys(m_state, m_commands, m_programs)
 {
     setWindowTitle(QStringLiteral("Korva Dovodi"));
     QPalette p = palette();
@@ -55,9 +58,13 @@ MirrorWindow::MirrorWindow(MirrorServices services, QWidget *parent)
     m_playSlide->setGeometry(0, 0, Twips::toPixelsX(360), Twips::toPixelsY(360));
     m_playSlide->hide();
     wireMouse();
+    qApp->installEventFilter(this);
 }
 
-MirrorWindow::~MirrorWindow() = default;
+MirrorWindow::~MirrorWindow()
+{
+    qApp->removeEventFilter(this);
+}
 
 void MirrorWindow::wireMouse()
 {
@@ -245,6 +252,16 @@ void MirrorWindow::ReflectURL(const QString &, const QString &, bool, bool)
 void MirrorWindow::ReflectURLList(const QString &, const QString &, bool, bool)
 {
     // Placeholder: web page snapshots are not made yet.
+}
+
+void MirrorWindow::SaveContentList()
+{
+    // Placeholder: saving the list comes with the list sources.
+}
+
+void MirrorWindow::ContentCopy()
+{
+    // Placeholder: the copy file comes with the list sources.
 }
 
 QString MirrorWindow::GetSendToFileList(const QString &)
@@ -458,58 +475,26 @@ void MirrorWindow::resizeEvent(QResizeEvent *event)
     FitWindow();
 }
 
+bool MirrorWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (!widget || widget->window() != this)
+        return false;
+    // A key travels up from the focused control through its parents; act on it at its
+    // first stop only.
+    QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    if (watched != first)
+        return false;
+    m_commands.startKey();
+    m_keys.handleKeyEvent(*key);
+    return false;
+}
+
 void MirrorWindow::closeEvent(QCloseEvent *event)
 {
     Unload();
     event->accept();
-}
-
-// A stand-in until the key map is wired: the keys the window's own tests drive.
-void MirrorWindow::keyPressEvent(QKeyEvent *event)
-{
-    const bool alt = event->modifiers() & Qt::AltModifier;
-    const bool keypad = event->modifiers() & Qt::KeypadModifier;
-    if (alt && keypad && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9) {
-        WindowBehaviours::MoveToMonitor(event->key() - Qt::Key_1, *this);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        close();
-        break;
-    case Qt::Key_Right:
-        m_navigator.Forward_Click();
-        break;
-    case Qt::Key_Left:
-        m_navigator.Back_Click();
-        break;
-    case Qt::Key_Z:
-        m_surface.RelativeResize();
-        break;
-    case Qt::Key_M:
-        m_surface.TogglePicSize(0);
-        break;
-    case Qt::Key_H:
-        m_behaviours.ToggleHide();
-        break;
-    case Qt::Key_T:
-        m_behaviours.ToggleTransparency();
-        break;
-    case Qt::Key_O:
-        m_behaviours.ToggleOnTop();
-        break;
-    case Qt::Key_B:
-        m_surface.ToggleMode(0);
-        break;
-    case Qt::Key_P:
-        if (m_surface.PicPanable()) {
-            m_state.panMode = true;
-            m_state.handMode = false;
-            m_state.mouseMode = 3;
-            setCursor(Qt::SizeAllCursor);
-        }
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-    }
 }

@@ -1,8 +1,11 @@
 #pragma once
+#include "app/MirrorCommands.h"
 #include "app/MirrorState.h"
 #include "app/Startup.h"
 #include "content/Navigator.h"
 #include "content/Slideshow.h"
+#include "keys/DesktopPrograms.h"
+#include "keys/KeyHandler.h"
 #include "window/DisplaySurface.h"
 #include "window/PictureLoader.h"
 #include "window/WindowBehaviours.h"
@@ -49,9 +52,17 @@ public:
     bool Load(const QString &commandLine);
 
     MirrorState &state() { return m_state; }
+    MirrorServices &services() { return m_services; }
     Navigator &navigator() { return m_navigator; }
     DisplaySurface &surface() { return m_surface; }
     WindowBehaviours &behaviours() { return m_behaviours; }
+    Slideshow &slideshow() { return m_slideshow; }
+    KeyHandler &keys() { return m_keys; }
+    PictureView &picture1() { return *m_picture1; }
+
+    // List sources
+    void SaveContentList();
+    void ContentCopy();
 
     // Shared by several hosts
     void FitWindow() override;
@@ -122,8 +133,9 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    // The window sees every key before its controls do, and leaves it to them afterwards.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -141,6 +153,9 @@ private:
     WindowBehaviours m_behaviours;
     PictureLoader m_loader;
     Navigator m_navigator;
+    MirrorCommands m_commands;
+    DesktopPrograms m_programs;
+    KeyHandler m_keys;
     std::unique_ptr<Startup> m_startup;
     bool m_unloaded = false;
 };

@@ -181,11 +181,12 @@ private slots:
             x({QStringLiteral("xrandr"), QStringLiteral("--delmonitor"), QStringLiteral("L")});
             x({QStringLiteral("xrandr"), QStringLiteral("--delmonitor"), QStringLiteral("R")});
         });
+        setNumLock(true);
         Started s(quarters(200, 100), {QStringLiteral("xy=100,100")});
         QVERIFY(waitFor([&] { return s.geometryNow().topLeft() == QPoint(100, 100); }));
-        key(s.window, {QStringLiteral("alt+KP_2")});
+        rawKeys(s.window, {QStringLiteral("alt+KP_2")});
         QVERIFY(waitFor([&] { return s.geometryNow().topLeft() == QPoint(960, 0); }));
-        key(s.window, {QStringLiteral("alt+KP_1")});
+        rawKeys(s.window, {QStringLiteral("alt+KP_1")});
         QVERIFY(waitFor([&] { return s.geometryNow().topLeft() == QPoint(0, 0); }));
     }
 

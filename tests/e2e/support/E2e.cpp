@@ -2,7 +2,11 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace e2e {
 
@@ -163,10 +167,59 @@ QString title(const QString &window)
     return x({QStringLiteral("xdotool"), QStringLiteral("getwindowname"), window}).out.trimmed();
 }
 
+// Gives the window the keyboard focus. The server answers at once, but the program learns
+// of it from an event of its own, and keys that come before that event are lost; so a newly
+// focused window gets a moment to take it.
+static void focus(const QString &window)
+{
+    if (x({QStringLiteral("xdotool"), QStringLiteral("getwindowfocus")}).out.trimmed() == window)
+        return;
+    x({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    QThread::msleep(150);
+}
+
 void key(const QString &window, const QStringList &keys)
 {
-    x({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    focus(window);
     x(QStringList{QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} + keys);
+}
+
+void rawKeys(const QString &window, const QStringList &combos)
+{
+    focus(window);
+    Display *display = XOpenDisplay(qEnvironmentVariable("KORVA_E2E_DISPLAY").toLocal8Bit().constData());
+    if (!display)
+        return;
+    for (const QString &combo : combos) {
+        QList<KeyCode> codes;
+        for (const QString &name : combo.split(u'+')) {
+            QString sym = name;
+            if (sym.compare(QLatin1String("alt"), Qt::CaseInsensitive) == 0)
+                sym = QStringLiteral("Alt_L");
+            else if (sym.compare(QLatin1String("ctrl"), Qt::CaseInsensitive) == 0)
+                sym = QStringLiteral("Control_L");
+            else if (sym.compare(QLatin1String("shift"), Qt::CaseInsensitive) == 0)
+                sym = QStringLiteral("Shift_L");
+            codes << XKeysymToKeycode(display, XStringToKeysym(sym.toLatin1().constData()));
+        }
+        for (KeyCode c : codes)
+            XTestFakeKeyEvent(display, c, True, 0);
+        for (auto it = codes.crbegin(); it != codes.crend(); ++it)
+            XTestFakeKeyEvent(display, *it, False, 0);
+        XSync(display, False);
+        QThread::msleep(30);
+    }
+    XCloseDisplay(display);
+}
+
+void setNumLock(bool on)
+{
+    auto isOn = [] {
+        return x({QStringLiteral("xset"), QStringLiteral("q")}).out.contains(QRegularExpression(QStringLiteral("Num Lock:\\s+on")));
+    };
+    if (isOn() != on)
+        x({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Num_Lock")});
+    waitFor([&] { return isOn() == on; }, 3000);
 }
 
 QImage grab(const QString &window)

@@ -71,6 +71,13 @@ RunResult x(const QStringList &command, int timeoutMs = 10000);
 QRect geometry(const QString &window);
 QString title(const QString &window);
 void key(const QString &window, const QStringList &keys);
+// Presses keys by their key codes through the XTEST extension, e.g. "alt+KP_2", with no
+// modifier of its own added or toggled on the way (xdotool toggles NumLock around keypad
+// keys, which the program sees as NumLock presses).
+void rawKeys(const QString &window, const QStringList &combos);
+// Sets the keyboard's NumLock; keypad digits then reach programs as digits (on) or as
+// navigation keys (off).
+void setNumLock(bool on);
 QImage grab(const QString &window);
 QImage grabScreen();
 
