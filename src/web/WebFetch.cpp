@@ -88,7 +88,7 @@ void WebFetch::onMetaData()
 
 void WebFetch::onReadyRead()
 {
-    if (!m_reply || m_done)
+    if (!m_reply || m_done || !m_reply->isReadable())
         return;
     const QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty() || !answeredWithSuccess())
