@@ -56,7 +56,8 @@ void KorvaPix::DownloadStart(const QString &URL, qint32 Mode)
     connect(fetch, &WebFetch::progress, this, [this, fetch](qint64 received) {
         if (fetch != m_fetch)
             return;
-        m_bytes = fetch->body();
+        // The bytes stay with the download until it ends; copying them at every step
+        // would cost time in the square of the picture's size.
         m_byteCount = qint32(received);
         emit DownloadProgress(m_byteCount);
     });
@@ -114,11 +115,18 @@ void KorvaPix::remember(const QString &address, const QByteArray &bytes)
     m_lastGood.insert(address, bytes);
 }
 
+QByteArray KorvaPix::Bytes() const
+{
+    if (m_fetch && m_fetch->received() > 0)
+        return m_fetch->body();
+    return m_bytes;
+}
+
 bool KorvaPix::SaveAs(const QString &fileName) const
 {
     if (m_byteCount == 0 || fileName.isEmpty())
         return false;
-    return AtomicFile::write(fileName, m_bytes) == 0;
+    return AtomicFile::write(fileName, Bytes()) == 0;
 }
 
 QImage KorvaPix::LoadImage(const QByteArray &ImageBytes)

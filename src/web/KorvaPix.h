@@ -44,7 +44,8 @@ public:
     // A download was started and neither completed nor failed since (a cancelled one
     // still counts until the next start).
     bool Busy() const { return m_startTick != 0; }
-    QByteArray Bytes() const { return m_bytes; }
+    // The bytes received so far, or in full once the download completed.
+    QByteArray Bytes() const;
     // Milliseconds of the last completed or failed download; 0 while one runs.
     quint32 Duration() const { return m_duration; }
 

@@ -24,6 +24,8 @@ QString TempDownload::seedText(const QString &computerName, const QDateTime &now
 
 QString TempDownload::reserve(const QString &tempFolder, const QString &computerName, const QDateTime &now)
 {
+    if (tempFolder.isEmpty())
+        return {}; // never the working folder
     const QDir folder(tempFolder);
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
         const QString path = folder.filePath(GetMD5(seedText(computerName, now, attempt)) + QLatin1String(".tmp"));

@@ -84,6 +84,8 @@ void WebFetch::onMetaData()
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > m_options.maxBytes)
         fail(WebResult::TooLarge, QNetworkReply::UnknownContentError, QStringLiteral("The download is too large"));
+    else if (length.isValid() && !m_sink && m_body.isEmpty())
+        m_body.reserve(length.toLongLong());
 }
 
 void WebFetch::onReadyRead()

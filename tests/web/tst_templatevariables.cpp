@@ -1,6 +1,7 @@
 // Template variables with a fixed clock and scripted random draws; the web variables are
 // answered by the stand-in site, whose log shows every request they make.
 #include "Fakes.h"
+#include "FakeWebClient.h"
 #include "KorvaSite.h"
 #include "web/Md5.h"
 #include "web/NetWebClient.h"
@@ -256,6 +257,25 @@ private slots:
         QString text = QStringLiteral("%dice%|%wall%");
         QCOMPARE(fill(text).value_or(QStringLiteral("failed")), QStringLiteral("1|A%wall%B6C"));
         QCOMPARE(site->log(), QStringList{QStringLiteral("GET /utils/getwall.asp?cc=XX&wid=k")});
+    }
+
+    void eachServiceOnItsOwnSite()
+    {
+        Sites own;
+        own.product = QStringLiteral("http://product.test");
+        own.secondary = QStringLiteral("http://secondary.test");
+        FakeWebClient fake;
+        fake.answers[QStringLiteral("http://secondary.test/utils/getip.asp")] = QStringLiteral("10.0.0.1");
+        fake.answers[QStringLiteral("http://product.test/utils/gethour.asp")] = QStringLiteral("9");
+        fake.answers[QStringLiteral("http://product.test/utils/getwall.asp?cc=XX&wid=k")] = QStringLiteral("w");
+        fake.answers[QStringLiteral("http://product.test/utils/getckw.asp?cc=XX&ckw=a.%1-w").arg(GetMD5(QStringLiteral("10-0-0-1")))] =
+            QStringLiteral("found");
+        TemplateVariables ownVars(clock, random, settings, system, own, fake);
+        QString text = QStringLiteral("?a %ip%-%wall%");
+        QCOMPARE(ownVars.FillVariables(text, context).value_or(QString()), QStringLiteral("found"));
+        QCOMPARE(fake.asked.size(), 3);
+        QCOMPARE(fake.asked.at(0), QStringLiteral("http://secondary.test/utils/getip.asp"));
+        QCOMPARE(fake.asked.at(1), QStringLiteral("http://product.test/utils/getwall.asp?cc=XX&wid=k"));
     }
 
     void wallThatCannotBeReachedIsEmpty()

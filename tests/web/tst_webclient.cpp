@@ -7,7 +7,41 @@
 #include "web/Web2Disk.h"
 
 #include <QElapsedTimer>
+#include <QTcpSocket>
 #include <QTest>
+
+namespace {
+
+// An HTTP server that announces no length and sends its body without end, the way a
+// hostile or broken server might.
+class EndlessServer : public QTcpServer {
+public:
+    EndlessServer()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    socket->readAll();
+                    socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n");
+                    feed(socket);
+                });
+                connect(socket, &QTcpSocket::bytesWritten, socket, [socket] { feed(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/endless.txt").arg(serverPort()); }
+
+private:
+    static void feed(QTcpSocket *socket)
+    {
+        if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 65536)
+            socket->write(QByteArray(65536, 'x'));
+    }
+};
+
+} // namespace
 
 class TestWebClient : public QObject {
     Q_OBJECT
@@ -135,6 +169,18 @@ private slots:
         const QString file = web.GetWebFile(site->url(QStringLiteral("/huge.txt")));
         QVERIFY(!file.isEmpty());
         QCOMPARE(QFileInfo(file).size(), WebLimits::TextBodyBytes + 1);
+    }
+
+    void endlessBodyStopsAtTheLimit()
+    {
+        EndlessServer server;
+        QNetworkAccessManager network;
+        WebOptions options = WebOptions::forTexts();
+        options.maxBytes = 200000;
+        QByteArray body;
+        const WebResult result = WebFetch::fetchNow(network, server.url(), options, nullptr, &body);
+        QCOMPARE(result.kind, WebResult::TooLarge);
+        QVERIFY(body.size() <= options.maxBytes);
     }
 
     void webFileIsHandedOverAndUniqueWithinOneSecond()

@@ -174,6 +174,7 @@ private slots:
     {
         QCOMPARE(TempDownload::reserve(QStringLiteral("/nonexistent/korva"), QStringLiteral("BOX"), QDateTime::currentDateTime()),
                  QString());
+        QCOMPARE(TempDownload::reserve(QString(), QStringLiteral("BOX"), QDateTime::currentDateTime()), QString());
     }
 };
 
