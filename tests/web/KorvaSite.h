@@ -4,6 +4,7 @@
 #include "web/WebFetch.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QProcess>
@@ -20,10 +21,15 @@ public:
                                 QStringLiteral("--log"), logPath()});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
-        if (m_process.waitForStarted(5000))
-            while (!m_process.canReadLine() && m_process.waitForReadyRead(5000)) {
-            }
+        // A loaded machine may take a while to start Python; the first line is all we need.
+        QElapsedTimer started;
+        started.start();
+        if (m_process.waitForStarted(10000))
+            while (!m_process.canReadLine() && m_process.state() == QProcess::Running && started.elapsed() < 30000)
+                m_process.waitForReadyRead(1000);
         m_base = QString::fromLatin1(m_process.readLine()).trimmed();
+        if (!running())
+            qWarning() << "korva-site did not start:" << m_process.errorString() << m_process.state() << m_base;
     }
     ~KorvaSite()
     {
