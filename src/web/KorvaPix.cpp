@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "web/WebFetch.h"
+#include "window/PictureDecoder.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -138,5 +139,6 @@ QImage KorvaPix::LoadImage(const QByteArray &ImageBytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    QImageReader::setAllocationLimit(PictureDecoder::AllocationLimitMb);
     return reader.read();
 }

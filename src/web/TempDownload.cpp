@@ -1,11 +1,11 @@
 #include "web/TempDownload.h"
 
+#include "app/TextStamps.h"
 #include "web/Md5.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 namespace {
 constexpr int MaxAttempts = 1000;
@@ -13,10 +13,7 @@ constexpr int MaxAttempts = 1000;
 
 QString TempDownload::seedText(const QString &computerName, const QDateTime &now, int attempt)
 {
-    // The locale's general form: its short date and the time to the second.
-    const QLocale locale = QLocale::system();
-    QString seed = computerName + u'-' + locale.toString(now.date(), QLocale::ShortFormat) + u' '
-        + now.time().toString(QStringLiteral("HH:mm:ss"));
+    QString seed = computerName + u'-' + GeneralDate(now);
     if (attempt > 0)
         seed += u'-' + QString::number(attempt);
     return seed;

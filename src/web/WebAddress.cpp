@@ -1,5 +1,7 @@
 #include "web/WebAddress.h"
 
+#include "window/FileHelpers.h"
+
 QString GetDomain(const QString &address)
 {
     const qsizetype at = address.indexOf(QLatin1String("://"));
@@ -12,7 +14,5 @@ QString GetDomain(const QString &address)
 
 bool WebJpegGoesAsync(const QString &address)
 {
-    const QString lower = address.toLower();
-    const qsizetype dot = lower.lastIndexOf(u'.');
-    return dot >= 0 && QStringView(lower).mid(dot) == u".jpg";
+    return FileHelpers::FileExt(address.toLower()) == QLatin1String(".jpg");
 }
