@@ -1,0 +1,77 @@
+#include "web/NetWebClient.h"
+
+#include "platform/Clock.h"
+#include "sysinfo/SystemInfo.h"
+#include "web/TempDownload.h"
+#include "web/WebFetch.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+NetWebClient::NetWebClient(const SystemInfo &system, const Clock &clock)
+    : m_system(system), m_clock(clock)
+{
+    m_network.setCache(nullptr);
+}
+
+void NetWebClient::setTimeouts(int idleMs, int totalMs)
+{
+    m_files = m_files.withTimeouts(idleMs, totalMs);
+    m_texts = m_texts.withTimeouts(idleMs, totalMs);
+}
+
+bool NetWebClient::DownloadToDisk(const QString &address, const QString &path)
+{
+    return download(address, path, m_files);
+}
+
+bool NetWebClient::download(const QString &address, const QString &path, const WebOptions &options)
+{
+    if (path.isEmpty())
+        return false;
+    // The body goes to a new file beside the target, which replaces the target only
+    // when the download is whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!WebFetch::fetchNow(m_network, address, options, &file).ok()) {
+        file.cancelWriting(); // the new file is discarded, the target untouched
+        return false;
+    }
+    return file.commit();
+}
+
+QString NetWebClient::downloadToTempFile(const QString &address, const WebOptions &options)
+{
+    const QString path = TempDownload::reserve(m_system.GetWindowsTempPath(), m_system.MyComputerName(), m_clock.now());
+    if (path.isEmpty())
+        return {};
+    if (download(address, path, options))
+        return path;
+    QFile::remove(path);
+    return {};
+}
+
+QString NetWebClient::GetWebText(const QString &address)
+{
+    const QString path = downloadToTempFile(address, m_texts);
+    if (path.isEmpty())
+        return {};
+    QFile file(path);
+    QString text;
+    if (file.open(QIODevice::ReadOnly))
+        text = QString::fromLocal8Bit(file.readAll());
+    file.close();
+    QFile::remove(path);
+    return text;
+}
+
+QString NetWebClient::GetWebFile(const QString &address)
+{
+    return downloadToTempFile(address, m_files);
+}
+
+QString NetWebClient::GetWebFeed(const QString &address)
+{
+    return downloadToTempFile(address, m_texts);
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "web/WebClient.h"
+#include "web/WebLimits.h"
+
+#include <QNetworkAccessManager>
+
+class Clock;
+class SystemInfo;
+
+// The web calls over Qt Network. Temporary files go to the system's temporary folder,
+// named after the computer and the time (TempDownload).
+class NetWebClient final : public WebClient {
+public:
+    NetWebClient(const SystemInfo &system, const Clock &clock);
+
+    bool DownloadToDisk(const QString &address, const QString &path) override;
+    QString GetWebText(const QString &address) override;
+    QString GetWebFile(const QString &address) override;
+    QString GetWebFeed(const QString &address) override;
+
+    // Both time-outs for every later call (tests shorten them).
+    void setTimeouts(int idleMs, int totalMs);
+
+private:
+    bool download(const QString &address, const QString &path, const WebOptions &options);
+    QString downloadToTempFile(const QString &address, const WebOptions &options);
+
+    const SystemInfo &m_system;
+    const Clock &m_clock;
+    QNetworkAccessManager m_network;
+    WebOptions m_files = WebOptions::forFiles();
+    WebOptions m_texts = WebOptions::forTexts();
+};

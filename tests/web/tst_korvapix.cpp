@@ -1,0 +1,237 @@
+// The background picture download against the stand-in site: its events, the cancelling
+// of a running download by a newer one, failures, saving and decoding.
+#include "Fakes.h"
+#include "KorvaSite.h"
+#include "web/KorvaPix.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QByteArray jpeg(const QColor &colour, int width, int height,
+                QImageIOHandler::Transformations transform = QImageIOHandler::TransformationNone)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    // The right half blue, so that a turned picture shows which way it turned.
+    for (int y = 0; y < height; ++y)
+        for (int x = width / 2; x < width; ++x)
+            image.setPixel(x, y, qRgb(0, 0, 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setTransformation(transform);
+    writer.write(image);
+    return bytes;
+}
+
+} // namespace
+
+class TestKorvaPix : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<KorvaSite> site;
+    QByteArray red = jpeg(Qt::red, 40, 20);
+    QByteArray blue = jpeg(Qt::blue, 30, 60);
+
+    static int failureNumber(const QSignalSpy &failed) { return failed.first().at(0).toInt(); }
+
+private slots:
+    void initTestCase()
+    {
+        site = std::make_unique<KorvaSite>();
+        QVERIFY(site->running());
+        site->put(QStringLiteral("images/red.jpg"), red);
+        site->put(QStringLiteral("images/blue.jpg"), blue);
+    }
+    void cleanupTestCase() { site.reset(); }
+    void init() { QVERIFY(site->setMode(QStringLiteral("mode=ok"))); }
+
+    void pictureArrivesWithItsBytes()
+    {
+        FakeClock clock;
+        KorvaPix pix(clock);
+        QSignalSpy complete(&pix, &KorvaPix::DownloadComplete);
+        QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
+        QSignalSpy progress(&pix, &KorvaPix::DownloadProgress);
+        QVERIFY(!pix.Busy());
+        clock.ticks = 5000;
+        pix.DownloadStart(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        QVERIFY(pix.Busy());
+        QCOMPARE(pix.Duration(), 0u);
+        clock.ticks = 5250;
+        QVERIFY(complete.wait(5000));
+        QCOMPARE(complete.size(), 1);
+        QCOMPARE(complete.first().at(0).toInt(), red.size());
+        QCOMPARE(failed.size(), 0);
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last().at(0).toInt(), red.size());
+        QCOMPARE(pix.Bytes(), red);
+        QVERIFY(!pix.Busy());
+        QCOMPARE(pix.Duration(), 250u);
+        const QImage image = KorvaPix::LoadImage(pix.Bytes());
+        QCOMPARE(image.size(), QSize(40, 20));
+    }
+
+    void newerDownloadReplacesARunningOne()
+    {
+        QVERIFY(site->setMode(QStringLiteral("mode=slow&delay=1000&path=/images/red.jpg")));
+        KorvaPix pix;
+        QSignalSpy complete(&pix, &KorvaPix::DownloadComplete);
+        QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
+        pix.DownloadStart(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        QTest::qWait(150); // the slow answer is under way
+        pix.DownloadStart(site->url(QStringLiteral("/images/blue.jpg")), KorvaPix::ModeForceUpdate);
+        QVERIFY(complete.wait(5000));
+        QCOMPARE(pix.Bytes(), blue);
+        // Past the time the slow answer would have taken: it never shows up.
+        QTest::qWait(1500);
+        QCOMPARE(complete.size(), 1);
+        QCOMPARE(failed.size(), 0);
+        QCOMPARE(pix.Bytes(), blue);
+    }
+
+    void cancelledDownloadRaisesNothing()
+    {
+        QVERIFY(site->setMode(QStringLiteral("mode=slow&delay=600")));
+        KorvaPix pix;
+        QSignalSpy complete(&pix, &KorvaPix::DownloadComplete);
+        QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
+        pix.DownloadStart(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        pix.DownloadCancel();
+        QTest::qWait(1000);
+        QCOMPARE(complete.size() + failed.size(), 0);
+        QVERIFY(pix.Busy()); // until the next start
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("number");
+        QTest::newRow("404") << "/images/none.jpg" << 404;
+        QTest::newRow("refused") << QStringLiteral("http://127.0.0.1:%1/a.jpg").arg(KorvaSite::unusedPort()) << -1;
+        QTest::newRow("not a web address") << "file:///etc/hostname" << -1;
+    }
+    void failures()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, number);
+        if (address.startsWith(u'/'))
+            address = site->url(address);
+        KorvaPix pix;
+        QSignalSpy complete(&pix, &KorvaPix::DownloadComplete);
+        QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
+        pix.DownloadStart(address, KorvaPix::ModeForceUpdate);
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(complete.size(), 0);
+        if (number >= 0)
+            QCOMPARE(failureNumber(failed), number);
+        QVERIFY(!failed.first().at(1).toString().isEmpty());
+        QVERIFY(!pix.Busy());
+    }
+
+    void stalledDownloadFailsAtTheTimeOut()
+    {
+        QVERIFY(site->setMode(QStringLiteral("mode=stall")));
+        KorvaPix pix;
+        pix.setTimeouts(500, 800);
+        QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
+        pix.DownloadStart(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        QVERIFY(failed.wait(5000));
+    }
+
+    void emptyAddressDoesNothing()
+    {
+        KorvaPix pix;
+        QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
+        pix.DownloadStart(QString(), KorvaPix::ModeForceUpdate);
+        QVERIFY(!pix.Busy());
+        QTest::qWait(100);
+        QCOMPARE(failed.size(), 0);
+    }
+
+    void saveAsWritesTheBytesOnlyAfterSuccess()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("kept.jpg"));
+        {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("existing");
+        }
+        KorvaPix pix;
+        QVERIFY(!pix.SaveAs(target)); // nothing held yet
+        QSignalSpy complete(&pix, &KorvaPix::DownloadComplete);
+        QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
+        pix.DownloadStart(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        QVERIFY(complete.wait(5000));
+        pix.DownloadStart(site->url(QStringLiteral("/images/none.jpg")), KorvaPix::ModeForceUpdate);
+        QVERIFY(failed.wait(5000));
+        QVERIFY(!pix.SaveAs(target));
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("existing"));
+        f.close();
+
+        pix.DownloadStart(site->url(QStringLiteral("/images/blue.jpg")), KorvaPix::ModeForceUpdate);
+        QVERIFY(complete.wait(5000));
+        QVERIFY(pix.SaveAs(target));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), blue);
+    }
+
+    void lastGoodCopyWhenTheNetworkFails()
+    {
+        KorvaPix pix;
+        QSignalSpy complete(&pix, &KorvaPix::DownloadComplete);
+        QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
+        const QString address = site->url(QStringLiteral("/images/blue.jpg"));
+        pix.DownloadStart(address, KorvaPix::ModeCacheOnFailure);
+        QVERIFY(complete.wait(5000));
+        QVERIFY(site->setMode(QStringLiteral("mode=fail&status=500")));
+        pix.DownloadStart(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeCacheOnFailure);
+        QVERIFY(failed.wait(5000)); // never fetched: no copy to fall back on
+        pix.DownloadStart(address, KorvaPix::ModeCacheOnFailure);
+        QVERIFY(complete.wait(5000));
+        QCOMPARE(pix.Bytes(), blue);
+        // Forcing an update never takes the copy.
+        pix.DownloadStart(address, KorvaPix::ModeForceUpdate);
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(complete.size(), 2);
+    }
+
+    void loadImageTurnsByExifOrientation_data()
+    {
+        QTest::addColumn<int>("transform");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("redTopLeft");
+        QTest::newRow("upright") << int(QImageIOHandler::TransformationNone) << QSize(40, 20) << true;
+        QTest::newRow("rotated 90") << int(QImageIOHandler::TransformationRotate90) << QSize(20, 40) << true;
+        QTest::newRow("rotated 270") << int(QImageIOHandler::TransformationRotate270) << QSize(20, 40) << false;
+        QTest::newRow("rotated 180") << int(QImageIOHandler::TransformationRotate180) << QSize(40, 20) << false;
+    }
+    void loadImageTurnsByExifOrientation()
+    {
+        QFETCH(int, transform);
+        QFETCH(QSize, size);
+        QFETCH(bool, redTopLeft);
+        const QImage image = KorvaPix::LoadImage(jpeg(Qt::red, 40, 20, QImageIOHandler::Transformations(transform)));
+        QCOMPARE(image.size(), size);
+        const QRgb topLeft = image.pixel(2, 2);
+        QCOMPARE(qRed(topLeft) > qBlue(topLeft), redTopLeft);
+    }
+
+    void loadImageOfNoPicture()
+    {
+        QVERIFY(KorvaPix::LoadImage(QByteArray()).isNull());
+        QVERIFY(KorvaPix::LoadImage(QByteArray("not a picture at all")).isNull());
+        QVERIFY(KorvaPix::LoadImage(red.left(100)).width() <= 40); // a cut picture: no crash
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKorvaPix)
+#include "tst_korvapix.moc"
