@@ -35,11 +35,17 @@ QStringList ListSources::treeMatches(const QString &folder, const QString &nameP
 {
     qint32 count = 0, examined = 0, seconds = 0;
     const QList<FoundFile> found = SearchFiles(folder, namePattern, count, examined, seconds,
-                                               true, false, true);
+                                               true, false, true, false);
+    // Only as many as the list can hold.
+    const qsizetype n = qMin<qsizetype>(found.size(), ContentList::MaxLastIndex + 1);
+    EventPump pump;
     QStringList paths;
-    paths.reserve(found.size());
-    for (const FoundFile &f : found)
+    paths.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const FoundFile &f = found[i];
         paths << JoinPath(f.folder.isEmpty() ? QStringLiteral("/") : f.folder, f.fileName);
+        pump.tick();
+    }
     return paths;
 }
 
@@ -75,8 +81,16 @@ QString ListSources::GetFiles(const QString &pattern, qint32 &count)
 {
     const QStringList paths = folderMatches(patternFolder(pattern), FileNameOnly(pattern));
     count = qint32(paths.size());
-    QString text;
+    qsizetype length = 0;
     for (const QString &p : paths)
-        text += p + QLatin1String("\r\n");
+        length += p.size() + 2;
+    EventPump pump;
+    QString text;
+    text.reserve(length);
+    for (const QString &p : paths) {
+        text += p;
+        text += QLatin1String("\r\n");
+        pump.tick();
+    }
     return text;
 }

@@ -5,9 +5,6 @@
 #include "search/PathMatch.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-
-#include <sys/stat.h>
 
 namespace {
 QString searchPattern(const QString &pattern)
@@ -30,14 +27,15 @@ QString withoutTrailingSlash(const QString &folder)
     return folder.endsWith(u'/') ? folder.chopped(1) : folder;
 }
 
-FoundFile fileRecord(const QString &folder, const QString &name)
+// A file whose size and time could not be read keeps its name, type and folder.
+FoundFile fileRecord(const QString &folder, const FolderEntry &entry)
 {
-    FoundFile f{name, typeOf(name), withoutTrailingSlash(folder), {}, 0, QStringLiteral("FILE")};
-    struct stat st {};
-    if (::stat(QFile::encodeName(folder + name).constData(), &st) == 0) {
-        f.sizeKb = qint32(qMin<qint64>((qint64(st.st_size) + 512) / 1024, INT32_MAX));
-        f.modified = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec)
-                         .addMSecs(st.st_mtim.tv_nsec / 1000000);
+    FoundFile f{entry.name, typeOf(entry.name), withoutTrailingSlash(folder), {}, 0,
+                QStringLiteral("FILE")};
+    if (entry.size >= 0) {
+        f.sizeKb = qint32(qMin<qint64>((entry.size + 512) / 1024, INT32_MAX));
+        // In UTC: converting a hundred thousand times to local time would cost more than the search.
+        f.modified = QDateTime::fromMSecsSinceEpoch(entry.modifiedMs, Qt::UTC);
     }
     return f;
 }
@@ -56,9 +54,11 @@ struct Frame {
 
 class Search {
 public:
-    Search(const QString &pattern, bool files, bool folders, bool recurse)
+    Search(const QString &pattern, bool files, bool folders, bool recurse, bool details)
         : m_spec(searchPattern(pattern)), m_files(files), m_folders(folders), m_recurse(recurse)
     {
+        if (details && files)
+            m_details = [this](const FolderEntry &e) { return matchesFile(e); };
     }
 
     void run(const QString &start)
@@ -85,7 +85,7 @@ private:
     void enter(const QString &folder)
     {
         Frame frame{folder, {}, 0};
-        if (ListFolder(folder, frame.entries, &m_pump))
+        if (ListFolder(folder, frame.entries, &m_pump, m_details))
             m_stack.push_back(std::move(frame));
     }
 
@@ -100,13 +100,19 @@ private:
                 found.append(folderRecord(folder, entry.name));
             if (m_recurse && entry.kind == FolderEntry::Folder)
                 enter(folder + entry.name + u'/');
-        } else if (m_files && m_spec.matches(entry.name)) {
-            found.append(fileRecord(folder, entry.name));
+        } else if (matchesFile(entry)) {
+            found.append(fileRecord(folder, entry));
         }
+    }
+
+    bool matchesFile(const FolderEntry &entry) const
+    {
+        return m_files && !entry.name.startsWith(u'.') && m_spec.matches(entry.name);
     }
 
     WildcardSpec m_spec;
     bool m_files, m_folders, m_recurse;
+    DetailsWanted m_details;
     std::vector<Frame> m_stack;
     EventPump m_pump;
 };
@@ -114,11 +120,11 @@ private:
 
 QList<FoundFile> SearchFiles(const QString &startFolder, const QString &pattern, qint32 &count,
                              qint32 &examined, qint32 &seconds, bool includeFiles,
-                             bool includeFolders, bool recurse)
+                             bool includeFolders, bool recurse, bool readDetails)
 {
     QElapsedTimer clock;
     clock.start();
-    Search search(pattern, includeFiles, includeFolders, recurse);
+    Search search(pattern, includeFiles, includeFolders, recurse, readDetails);
     if (!startFolder.isEmpty())
         search.run(startFolder.endsWith(u'/') ? startFolder : startFolder + u'/');
     count = qint32(search.found.size());

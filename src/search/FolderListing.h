@@ -2,6 +2,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class EventPump;
 
 struct FolderEntry {
@@ -11,9 +13,17 @@ struct FolderEntry {
     enum Kind { File, Folder, LinkedFolder, Special };
     QString name;
     Kind kind = Special;
+    // Read only for the files the caller asks about (following a link to its file);
+    // size stays -1 when it was not asked for or could not be read.
+    qint64 size = -1;
+    qint64 modifiedMs = 0; // since the epoch
 };
+
+using DetailsWanted = std::function<bool(const FolderEntry &)>;
 
 // The entries of one folder without "." and "..", in name order with letter case ignored,
 // so lists come out the same on every run and file system. Returns false (and no entries)
-// when the folder can't be read. The pump, when given, ticks once per entry read.
-bool ListFolder(const QString &folder, QList<FolderEntry> &entries, EventPump *pump = nullptr);
+// when the folder can't be read. The pump, when given, ticks once per entry read. Size and
+// time are read, relative to the open folder, for the files wantDetails accepts.
+bool ListFolder(const QString &folder, QList<FolderEntry> &entries, EventPump *pump = nullptr,
+                const DetailsWanted &wantDetails = {});
