@@ -160,7 +160,7 @@ int main(int argc, char *argv[])
           }), findFlatRun);
     print("drop of the flat folder (list holds 32,768)", measure([&] {
               list.reset();
-              sources.DropItems({flat});
+              sources.OLEDragDrop({flat});
               return qint64(list.lastIndex);
           }), findFlatRun);
     print("SearchFiles tree *.jpg", measure([&] {

@@ -1,7 +1,7 @@
 #include "content/FileHelpers.h"
 
 #include "search/FolderListing.h"
-#include "search/PathMatch.h"
+#include "search/NameMatcher.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,9 +44,9 @@ bool search(const QString &name, int want)
     QList<FolderEntry> entries;
     if (!ListFolder(folder, entries))
         return false;
-    const WildcardSpec spec(last);
+    const NameMatcher matcher(last);
     for (const FolderEntry &e : entries) {
-        if (wanted(e.name, e.kind, want) && spec.matches(e.name))
+        if (wanted(e.name, e.kind, want) && matcher.matches(e.name))
             return true;
     }
     return false;

@@ -56,11 +56,11 @@ public:
     // Files and folders dropped on the window (local paths) and the bitmap the drag offered.
     // At most 365 items; a folder gives the ".jpg" files directly inside it; the last
     // file dropped is shown.
-    void DropItems(const QStringList &paths, const QImage &bitmap = QImage());
+    void OLEDragDrop(const QStringList &paths, const QImage &bitmap = QImage());
     // Appends one dropped file and makes it current; item n of count is shown when it is the last.
     void DragDropFile(const QString &name, int n, int count);
     // The effect to show while something is dragged over the picture.
-    static Qt::DropAction DragOverEffect(bool offersBitmap, Qt::DropActions offered);
+    static Qt::DropAction OLEDragOver(bool offersBitmap, Qt::DropActions offered);
 
     // Opens the save strip with a proposed name (lists of two entries or more).
     void SaveContentList();

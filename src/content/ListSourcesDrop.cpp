@@ -4,7 +4,7 @@
 #include "content/ListText.h"
 #include "search/EventPump.h"
 
-void ListSources::DropItems(const QStringList &paths, const QImage &bitmap)
+void ListSources::OLEDragDrop(const QStringList &paths, const QImage &bitmap)
 {
     if (!bitmap.isNull())
         m_host.showDroppedBitmap(bitmap);
@@ -40,7 +40,7 @@ void ListSources::DragDropFile(const QString &name, int n, int count)
         m_host.GetPictureURL(name);
 }
 
-Qt::DropAction ListSources::DragOverEffect(bool offersBitmap, Qt::DropActions offered)
+Qt::DropAction ListSources::OLEDragOver(bool offersBitmap, Qt::DropActions offered)
 {
     if (offersBitmap)
         return Qt::IgnoreAction;

@@ -5,7 +5,7 @@
 #include "search/EventPump.h"
 #include "search/FileSearch.h"
 #include "search/FolderListing.h"
-#include "search/PathMatch.h"
+#include "search/NameMatcher.h"
 
 QString ListSources::patternFolder(const QString &pattern) const
 {
@@ -22,9 +22,9 @@ QStringList ListSources::folderMatches(const QString &folder, const QString &nam
     QStringList paths;
     if (!ListFolder(folder, entries, &pump))
         return paths;
-    const WildcardSpec spec(namePattern);
+    const NameMatcher matcher(namePattern);
     for (const FolderEntry &e : entries) {
-        if (e.kind == FolderEntry::File && !e.name.startsWith(u'.') && spec.matches(e.name))
+        if (e.kind == FolderEntry::File && !e.name.startsWith(u'.') && matcher.matches(e.name))
             paths << JoinPath(folder, e.name);
         pump.tick();
     }

@@ -2,7 +2,7 @@
 
 #include "search/EventPump.h"
 #include "search/FolderListing.h"
-#include "search/PathMatch.h"
+#include "search/NameMatcher.h"
 
 #include <QElapsedTimer>
 
@@ -55,7 +55,7 @@ struct Frame {
 class Search {
 public:
     Search(const QString &pattern, bool files, bool folders, bool recurse, bool details)
-        : m_spec(searchPattern(pattern)), m_files(files), m_folders(folders), m_recurse(recurse)
+        : m_matcher(searchPattern(pattern)), m_files(files), m_folders(folders), m_recurse(recurse)
     {
         if (details && files)
             m_details = [this](const FolderEntry &e) { return matchesFile(e); };
@@ -96,7 +96,7 @@ private:
         if (hidden || entry.kind == FolderEntry::Special)
             return;
         if (isFolder) {
-            if (m_folders && m_spec.matches(entry.name))
+            if (m_folders && m_matcher.matches(entry.name))
                 found.append(folderRecord(folder, entry.name));
             if (m_recurse && entry.kind == FolderEntry::Folder)
                 enter(folder + entry.name + u'/');
@@ -107,10 +107,10 @@ private:
 
     bool matchesFile(const FolderEntry &entry) const
     {
-        return m_files && !entry.name.startsWith(u'.') && m_spec.matches(entry.name);
+        return m_files && !entry.name.startsWith(u'.') && m_matcher.matches(entry.name);
     }
 
-    WildcardSpec m_spec;
+    NameMatcher m_matcher;
     bool m_files, m_folders, m_recurse;
     DetailsWanted m_details;
     std::vector<Frame> m_stack;

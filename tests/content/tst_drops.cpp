@@ -24,7 +24,7 @@ private slots:
         ContentList list;
         list.reset("start.jpg");
         FakeListHost host;
-        ListSources(list, host).DropItems(dropped);
+        ListSources(list, host).OLEDragDrop(dropped);
         QCOMPARE(list.lastIndex, qint16(365));
         QCOMPARE(list.at(1).source, dir.filePath("f001.png"));
         QCOMPARE(list.at(365).source, dir.filePath("f365.png"));
@@ -43,7 +43,7 @@ private slots:
         list.currentIndex = 0;
         FakeListHost host;
         // Any type and even a missing file are appended; only showing them could fail.
-        ListSources(list, host).DropItems(at(dir, {"@/a.jpg", "@/gone.jpg", "@/b.bmp", "@/c.gif"}));
+        ListSources(list, host).OLEDragDrop(at(dir, {"@/a.jpg", "@/gone.jpg", "@/b.bmp", "@/c.gif"}));
         QCOMPARE(list.sources(), QStringList({"x.jpg", "y.jpg", "z.jpg"}) + at(dir, {"@/a.jpg", "@/gone.jpg", "@/b.bmp", "@/c.gif"}));
         QCOMPARE(list.currentIndex, qint16(6));
         QCOMPARE(host.shown(), QStringList{dir.filePath("c.gif")});
@@ -69,7 +69,7 @@ private slots:
         ContentList list;
         list.reset("start.jpg");
         FakeListHost host;
-        ListSources(list, host).DropItems({dir.filePath("pics")});
+        ListSources(list, host).OLEDragDrop({dir.filePath("pics")});
         QCOMPARE(list.sources(), QStringList{"start.jpg"} + at(dir, added));
         QCOMPARE(list.currentIndex, qint16(added.size()));
         QStringList shown;
@@ -86,7 +86,7 @@ private slots:
         ContentList list;
         list.reset("start.jpg");
         FakeListHost host;
-        ListSources(list, host).DropItems(at(dir, {"@/one.png", "@/pics", "@/two.png"}));
+        ListSources(list, host).OLEDragDrop(at(dir, {"@/one.png", "@/pics", "@/two.png"}));
         QCOMPARE(list.sources(), QStringList{"start.jpg"} + at(dir, {"@/one.png", "@/pics/a.jpg", "@/pics/b.jpg", "@/two.png"}));
         QCOMPARE(list.currentIndex, qint16(4));
         QCOMPARE(host.shown().last(), dir.filePath("two.png"));
@@ -98,7 +98,7 @@ private slots:
         FakeListHost host;
         QImage bitmap(4, 3, QImage::Format_RGB32);
         bitmap.fill(Qt::red);
-        ListSources(list, host).DropItems({}, bitmap);
+        ListSources(list, host).OLEDragDrop({}, bitmap);
         QCOMPARE(host.dropped, bitmap);
         QCOMPARE(list.lastIndex, qint16(0));
         QCOMPARE(host.dragTextHidden, 0);
@@ -119,7 +119,7 @@ private slots:
         QFETCH(bool, bitmap);
         QFETCH(int, offered);
         QFETCH(int, effect);
-        QCOMPARE(int(ListSources::DragOverEffect(bitmap, Qt::DropActions(offered))), effect);
+        QCOMPARE(int(ListSources::OLEDragOver(bitmap, Qt::DropActions(offered))), effect);
     }
 
     // Window events run between dropped items, so keys and timers act during a long drop.
@@ -132,7 +132,7 @@ private slots:
         int seenAt = -1;
         QTimer::singleShot(0, this, [&] { seenAt = list.lastIndex; });
         EventPump::setIntervalMs(0);
-        ListSources(list, host).DropItems(at(dir, {"@/a.png", "@/b.png", "@/c.png"}));
+        ListSources(list, host).OLEDragDrop(at(dir, {"@/a.png", "@/b.png", "@/c.png"}));
         EventPump::setIntervalMs(30);
         QCOMPARE(seenAt, 1);
     }

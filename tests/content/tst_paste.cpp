@@ -126,9 +126,9 @@ private slots:
         else if (how == "list")
             sources.PasteURL(dir.filePath("a.jpg") + "\r\nhttp://site/x.png");
         else if (how == "drop")
-            sources.DropItems({dir.filePath("a.jpg")});
+            sources.OLEDragDrop({dir.filePath("a.jpg")});
         else
-            sources.DropItems({dir.filePath("pics")});
+            sources.OLEDragDrop({dir.filePath("pics")});
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
         QCOMPARE(list.upperBound(), ContentList::MaxLastIndex);
         QCOMPARE(list.currentIndex, qint16(100));

@@ -2,7 +2,7 @@
 #include "../content/Fixture.h"
 #include "search/EventPump.h"
 #include "search/FileSearch.h"
-#include "search/PathMatch.h"
+#include "search/NameMatcher.h"
 
 #include <QTest>
 #include <QTimer>
@@ -38,7 +38,7 @@ private slots:
     void wildcards_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("patterns");
         QTest::addColumn<bool>("match");
         QTest::newRow("star and extension") << "cat.jpg" << "*.jpg" << true;
         QTest::newRow("letter case ignored") << "CAT.JPG" << "*.jpg" << true;
@@ -58,16 +58,16 @@ private slots:
         QTest::newRow("star-dot needs a dot in a list") << "README" << "x;*.*" << false;
         QTest::newRow("star alone") << "anything" << "*" << true;
         QTest::newRow("exact name") << "Cat.jpg" << "cat.JPG" << true;
-        QTest::newRow("empty spec") << "cat.jpg" << "" << false;
+        QTest::newRow("empty pattern text") << "cat.jpg" << "" << false;
         QTest::newRow("non-ASCII letters fold") << QString::fromUtf8("ÄPFEL.jpg") << QString::fromUtf8("äpfel*") << true;
         QTest::newRow("backslash is literal") << "a\\b.jpg" << "a\\*" << true;
     }
     void wildcards()
     {
         QFETCH(QString, name);
-        QFETCH(QString, spec);
+        QFETCH(QString, patterns);
         QFETCH(bool, match);
-        QCOMPARE(PathMatchSpec(name, spec), match);
+        QCOMPARE(MatchesWildcards(name, patterns), match);
     }
 
     void dotNamesAndDepthFirstOrder()

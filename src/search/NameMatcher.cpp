@@ -1,4 +1,4 @@
-#include "search/PathMatch.h"
+#include "search/NameMatcher.h"
 
 namespace {
 bool sameLetter(QChar a, QChar b)
@@ -31,13 +31,13 @@ bool matchOne(QStringView name, QStringView pattern)
 }
 } // namespace
 
-WildcardSpec::WildcardSpec(const QString &spec)
+NameMatcher::NameMatcher(const QString &patterns)
 {
-    if (spec == QLatin1String("*.*")) {
+    if (patterns == QLatin1String("*.*")) {
         m_matchesAll = true;
         return;
     }
-    for (const QString &part : spec.split(u';')) {
+    for (const QString &part : patterns.split(u';')) {
         qsizetype start = 0;
         while (start < part.size() && part[start] == u' ')
             ++start;
@@ -46,7 +46,7 @@ WildcardSpec::WildcardSpec(const QString &spec)
     }
 }
 
-bool WildcardSpec::matches(QStringView name) const
+bool NameMatcher::matches(QStringView name) const
 {
     if (m_matchesAll)
         return true;
@@ -57,7 +57,7 @@ bool WildcardSpec::matches(QStringView name) const
     return false;
 }
 
-bool PathMatchSpec(QStringView name, const QString &spec)
+bool MatchesWildcards(QStringView name, const QString &patterns)
 {
-    return WildcardSpec(spec).matches(name);
+    return NameMatcher(patterns).matches(name);
 }
