@@ -1,0 +1,127 @@
+#include "content/FileHelpers.h"
+
+#include "search/FolderListing.h"
+#include "search/NameMatcher.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+enum Want { AnyFile = 1, PlainFile = 2, AnyFolder = 4 };
+
+bool hasWildcard(const QString &text)
+{
+    return text.contains(u'*') || text.contains(u'?');
+}
+
+bool wanted(const QString &name, FolderEntry::Kind kind, int want)
+{
+    const bool file = kind == FolderEntry::File;
+    const bool folder = kind == FolderEntry::Folder || kind == FolderEntry::LinkedFolder;
+    if (file && (want & AnyFile))
+        return true;
+    if (file && (want & PlainFile) && !name.startsWith(u'.'))
+        return true;
+    return folder && (want & AnyFolder);
+}
+
+bool search(const QString &name, int want)
+{
+    if (name.isEmpty())
+        return false;
+    const QString last = FileNameOnly(name);
+    if (!hasWildcard(last)) {
+        const QFileInfo info(name);
+        if (!info.exists())
+            return false;
+        const FolderEntry::Kind kind = info.isDir() ? FolderEntry::Folder
+                                       : info.isFile() ? FolderEntry::File
+                                                       : FolderEntry::Special;
+        return wanted(info.fileName(), kind, want);
+    }
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : name.left(slash);
+    QList<FolderEntry> entries;
+    if (!ListFolder(folder, entries))
+        return false;
+    const NameMatcher matcher(last);
+    for (const FolderEntry &e : entries) {
+        if (wanted(e.name, e.kind, want) && matcher.matches(e.name))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+QString FileExt(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot < 0 ? QString() : path.mid(dot);
+}
+
+QString FileNameOnly(const QString &path, bool withoutExt)
+{
+    QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    if (withoutExt) {
+        const QString ext = FileExt(name);
+        if (!ext.isEmpty())
+            name.remove(ext);
+    }
+    return name;
+}
+
+QString FilePathOnly(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+bool FileFound(const QString &name)
+{
+    return search(name, AnyFile);
+}
+
+bool DirFound(const QString &name)
+{
+    return search(name, AnyFile | AnyFolder);
+}
+
+bool FileExists(const QString &name)
+{
+    return !name.trimmed().isEmpty() && search(name, PlainFile);
+}
+
+bool FolderExists(const QString &name)
+{
+    if (name.endsWith(u'/'))
+        return true;
+    return search(name, AnyFolder) && !FileExists(name);
+}
+
+bool IsURL(const QString &text)
+{
+    return text.contains(QLatin1String("tps:/")) || text.contains(QLatin1String("tp:/"));
+}
+
+QString LoadFromFile(const QString &path)
+{
+    // Only regular files: opening a pipe would block the window until someone writes to it.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() > MaxTextFileBytes)
+        return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.read(MaxTextFileBytes));
+}
+
+void LogToFile(const QString &sFile, const QString &sText, bool Overwrite)
+{
+    if (sFile.isEmpty())
+        return;
+    QFile file(sFile);
+    const QIODevice::OpenMode mode = Overwrite ? QIODevice::WriteOnly | QIODevice::Truncate
+                                               : QIODevice::WriteOnly | QIODevice::Append;
+    if (file.open(mode))
+        file.write((sText + QLatin1String("\r\n")).toUtf8());
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include "content/ContentList.h"
+#include "content/ListHost.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+// The ways the content list is filled: folder patterns, playlists, pasted text, the copy
+// file shared by Dovodi windows, the Send To file list and dropped files. Each routine works
+// on the window's list and reaches the window through its host. A full list (32,768
+// entries) quietly takes nothing more.
+class ListSources {
+public:
+    ListSources(ContentList &list, ListHost &host) : m_list(list), m_host(host) {}
+
+    static constexpr int MaxDropItems = 365;
+    static constexpr const char *CopyFileName = "KorvaCM_Copy.txt";
+    static constexpr const char *OneTimeListPrefix = "KorvaCM-Reflection_";
+
+    // Rebuilds the list from the files matching pattern (a bare pattern searches the
+    // program's folder), through sub-folders when asked, in name order, and shows the
+    // first. currentIndex is the caller's to set. Returns whether anything was found;
+    // when nothing was, the list stays as it was.
+    bool LoadImages(const QString &pattern, bool includeSubFolders);
+    // The plain files matching one folder pattern, one full path and CR LF each.
+    QString GetFiles(const QString &pattern, qint32 &count);
+
+    // Rebuilds the list from text, or from the file when text is empty; shows entry 0.
+    // An empty text leaves the list alone. A one-time list file is deleted after loading.
+    void LoadImagePlayList(const QString &file, const QString &text = QString());
+
+    // "." pastes the copy file; an empty text pastes the clipboard. A single picture
+    // (".jpg", ".gif", ".png") is appended and shown; several lines or a web address go to
+    // LoadClipBoardPlayList; anything else is ignored. Pasting "." puts the copy file's
+    // text into text.
+    void PasteURL(QString &text);
+    void PasteURL(const QString &text)
+    {
+        QString copy = text;
+        PasteURL(copy);
+    }
+    // Appends every line that, expanded, is a web address or an existing file; shows the last.
+    void LoadClipBoardPlayList(const QString &text);
+
+    // Writes the current entry's source to the copy file.
+    void ContentCopy();
+    // The copy file's text without line breaks; empty when there is none.
+    QString ContentPaste();
+    QString copyFilePath() const;
+
+    // The names of a Send To argument line (quoted when they hold blanks), CR LF separated;
+    // empty when the whole text names one existing file.
+    static QString GetSendToFileList(const QString &text);
+
+    // Files and folders dropped on the window (local paths) and the bitmap the drag offered.
+    // At most 365 items; a folder gives the ".jpg" files directly inside it; the last
+    // file dropped is shown.
+    void OLEDragDrop(const QStringList &paths, const QImage &bitmap = QImage());
+    // Appends one dropped file and makes it current; item n of count is shown when it is the last.
+    void DragDropFile(const QString &name, int n, int count);
+    // The effect to show while something is dragged over the picture.
+    static Qt::DropAction OLEDragOver(bool offersBitmap, Qt::DropActions offered);
+
+    // Opens the save strip with a proposed name (lists of two entries or more).
+    void SaveContentList();
+
+private:
+    QString patternFolder(const QString &pattern) const;
+    QStringList folderMatches(const QString &folder, const QString &namePattern) const;
+    QStringList treeMatches(const QString &folder, const QString &namePattern) const;
+    void rebuild(const QStringList &sources);
+    bool full() const { return m_list.lastIndex >= ContentList::MaxLastIndex; }
+
+    ContentList &m_list;
+    ListHost &m_host;
+};

@@ -1,0 +1,48 @@
+// Files, folders and bitmaps dropped on the window.
+#include "content/FileHelpers.h"
+#include "content/ListSources.h"
+#include "content/ListText.h"
+#include "search/EventPump.h"
+
+void ListSources::OLEDragDrop(const QStringList &paths, const QImage &bitmap)
+{
+    if (!bitmap.isNull())
+        m_host.showDroppedBitmap(bitmap);
+    if (paths.isEmpty())
+        return;
+    m_host.hideDragText();
+    // A copy: event handlers run between items and the caller's list may not outlive them.
+    const QStringList items = paths.mid(0, MaxDropItems);
+    const int count = int(items.size());
+    EventPump pump;
+    for (int n = 1; n <= count; ++n) {
+        const QString &item = items[n - 1];
+        if (FolderExists(item)) {
+            qint32 found = 0;
+            const QString files = GetFiles(JoinPath(item, QStringLiteral("*.jpg")), found);
+            if (!files.isEmpty())
+                PasteURL(files);
+        } else {
+            DragDropFile(item, n, count);
+        }
+        pump.tick();
+    }
+    m_host.FitWindow();
+}
+
+void ListSources::DragDropFile(const QString &name, int n, int count)
+{
+    // Appended before it is shown, so its picture size lands on its own entry.
+    if (!m_list.AppendEntry(name))
+        return;
+    m_list.currentIndex = m_list.lastIndex;
+    if (n == count)
+        m_host.GetPictureURL(name);
+}
+
+Qt::DropAction ListSources::OLEDragOver(bool offersBitmap, Qt::DropActions offered)
+{
+    if (offersBitmap)
+        return Qt::IgnoreAction;
+    return offered.testFlag(Qt::CopyAction) ? Qt::CopyAction : Qt::IgnoreAction;
+}

@@ -1,0 +1,116 @@
+// Playlists, pasted text, the copy file and the Send To file list.
+#include "content/FileHelpers.h"
+#include "content/ListSources.h"
+#include "content/ListText.h"
+#include "content/OwnFile.h"
+#include "search/EventPump.h"
+
+#include <QFile>
+
+void ListSources::LoadImagePlayList(const QString &file, const QString &text)
+{
+    const QString whole = text.isEmpty() ? LoadFromFile(file) : text;
+    if (whole.isEmpty())
+        return;
+    QStringList lines = SplitLines(whole);
+    // The saver ends every line with a line break, so the part after the last one is empty.
+    if (lines.size() > 1 && TrimSpaces(lines.last()).isEmpty())
+        lines.removeLast();
+    m_list.LoadArrayURL(lines, 0);
+    m_list.lastIndex = qint16(m_list.upperBound());
+    // Current before showing, so the picture's size is recorded on the entry it belongs to.
+    m_list.currentIndex = 0;
+    m_host.GetPictureURL(m_list.at(0).source);
+    if (!file.isEmpty() && FileNameOnly(file).startsWith(QLatin1String(OneTimeListPrefix)))
+        QFile::remove(file);
+    m_host.FitWindow();
+}
+
+void ListSources::PasteURL(QString &text)
+{
+    if (text == QLatin1String("."))
+        text = ContentPaste();
+    const QString work = text.isEmpty() ? m_host.clipboardText() : text;
+    const bool severalLines = work.contains(QLatin1String("\r\n"));
+    const bool single = !severalLines && (IsURL(work) || FileFound(work));
+    const QString ending = work.right(4).toLower();
+    if (single && (ending == QLatin1String(".jpg") || ending == QLatin1String(".gif")
+                   || ending == QLatin1String(".png"))) {
+        if (!m_list.AppendEntry(work))
+            return;
+        m_list.currentIndex = m_list.lastIndex;
+        m_host.GetPictureURL(work);
+        m_host.FitWindow();
+    } else if (severalLines || IsURL(work)) {
+        LoadClipBoardPlayList(work);
+    }
+}
+
+void ListSources::LoadClipBoardPlayList(const QString &text)
+{
+    EventPump pump;
+    bool added = false;
+    for (QString line : SplitLines(text)) {
+        pump.tick();
+        if (full())
+            break;
+        if (!m_host.FillVariables(line) || line.isEmpty() || !(IsURL(line) || FileFound(line)))
+            continue;
+        added = m_list.AppendEntry(line) || added;
+        m_list.currentIndex = m_list.lastIndex;
+    }
+    // Nothing valid: the picture on show stays in step with the current entry.
+    if (!added)
+        return;
+    m_list.currentIndex = m_list.lastIndex;
+    m_host.GetPictureURL(m_list.at(m_list.lastIndex).source);
+    m_host.FitWindow();
+}
+
+QString ListSources::copyFilePath() const
+{
+    const QString temp = m_host.tempPath();
+    return temp.isEmpty() ? QString() : JoinPath(temp, QLatin1String(CopyFileName));
+}
+
+void ListSources::ContentCopy()
+{
+    const QString path = copyFilePath();
+    if (!path.isEmpty())
+        WriteOwnFile(path, (m_list.current().source + QLatin1String("\r\n")).toUtf8());
+}
+
+QString ListSources::ContentPaste()
+{
+    const QString path = copyFilePath();
+    if (!IsOwnFile(path))
+        return QString();
+    QString text = LoadFromFile(path);
+    text.remove(u'\r');
+    text.remove(u'\n');
+    return text;
+}
+
+QString ListSources::GetSendToFileList(const QString &text)
+{
+    if (FileExists(text))
+        return QString();
+    QStringList names;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        if (text[pos] == u'"') {
+            const qsizetype close = text.indexOf(u'"', pos + 1);
+            if (close < 0)
+                break; // an unclosed quote ends the list with what was read
+            names << text.mid(pos + 1, close - pos - 1);
+            pos = close + 2;
+        } else {
+            qsizetype space = text.indexOf(u' ', pos);
+            if (space < 0)
+                space = text.size();
+            names << text.mid(pos, space - pos);
+            pos = space + 1;
+        }
+    }
+    return names.join(QLatin1String("\r\n"));
+}

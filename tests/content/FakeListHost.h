@@ -1,0 +1,69 @@
+#pragma once
+// A window stand-in for the list sources: records what they ask of the window.
+#include "content/ListHost.h"
+
+#include <QMap>
+#include <QStringList>
+
+class FakeListHost final : public ListHost {
+public:
+    QStringList calls;          // "show:<source>" and "fit", in order
+    QStringList expanded;       // every text handed to FillVariables
+    QMap<QString, QString> variables; // name -> value, replaced wherever they stand
+    QString clipboard;
+    QImage dropped;
+    int dragTextHidden = 0;
+    QString program;
+    QString temp;
+    QString computer = QStringLiteral("TESTBOX");
+    QString stamp = QStringLiteral("20260303-093015");
+    QString lastName;
+    bool stripFits = true;
+    QString answer;
+    QStringList asked;          // "prompt|title|proposed"
+    QStringList strip;          // "name|selStart|selLength"
+    int stripHidden = 0;
+    QStringList saved;
+
+    QStringList shown() const
+    {
+        QStringList out;
+        for (const QString &c : calls)
+            if (c.startsWith(QLatin1String("show:")))
+                out << c.mid(5);
+        return out;
+    }
+    int fits() const { return int(calls.count(QStringLiteral("fit"))); }
+
+    void GetPictureURL(const QString &source) override { calls << QStringLiteral("show:") + source; }
+    void FitWindow() override { calls << QStringLiteral("fit"); }
+    bool FillVariables(QString &text) override
+    {
+        expanded << text;
+        if (text.contains(QLatin1String("%FAIL%")))
+            return false;
+        for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+            text.replace(it.key(), it.value());
+        return true;
+    }
+    QString clipboardText() override { return clipboard; }
+    void showDroppedBitmap(const QImage &bitmap) override { dropped = bitmap; }
+    void hideDragText() override { ++dragTextHidden; }
+    QString programFolder() const override { return program; }
+    QString tempPath() const override { return temp; }
+    QString computerName() const override { return computer; }
+    QString TimeStamp() const override { return stamp; }
+    QString lastListName() const override { return lastName; }
+    bool saveStripFits() const override { return stripFits; }
+    void showSaveStrip(const QString &name, qsizetype selStart, qsizetype selLength) override
+    {
+        strip << QStringLiteral("%1|%2|%3").arg(name).arg(selStart).arg(selLength);
+    }
+    void hideSaveStrip() override { ++stripHidden; }
+    QString askText(const QString &prompt, const QString &title, const QString &proposed) override
+    {
+        asked << prompt + u'|' + title + u'|' + proposed;
+        return answer;
+    }
+    void saveListAs(const QString &name) override { saved << name; }
+};

@@ -1,0 +1,149 @@
+// Folder patterns: one folder or a whole tree, rebuilt into the list.
+#include "FakeListHost.h"
+#include "Fixture.h"
+#include "content/ListSources.h"
+
+#include <QTest>
+
+using namespace fixture;
+
+namespace {
+const QStringList tree{"a.jpg", "B.JPG", "c.png", "d.jpeg", ".hidden.jpg", "notes.txt",
+                       "sub/e.jpg", "sub/deeper/f.jpg", "sub/g.png", ".dot/h.jpg", "zz/i.jpg"};
+}
+
+class TestLoadImages : public QObject {
+    Q_OBJECT
+private slots:
+    void patterns_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("subFolders");
+        QTest::addColumn<QStringList>("sources");
+        QTest::newRow("one folder, in name order, letter case ignored")
+            << "@/*.jpg" << false << QStringList{"@/a.jpg", "@/B.JPG"};
+        QTest::newRow("several patterns") << "@/*.jpg;*.png" << false << QStringList{"@/a.jpg", "@/B.JPG", "@/c.png"};
+        QTest::newRow("exact name without wildcard") << "@/c.png" << false << QStringList{"@/c.png"};
+        QTest::newRow("question mark") << "@/?.jp?" << false << QStringList{"@/a.jpg", "@/B.JPG"};
+        QTest::newRow("whole tree, depth first, dot-folder skipped")
+            << "@/*.jpg" << true
+            << QStringList{"@/a.jpg", "@/B.JPG", "@/sub/deeper/f.jpg", "@/sub/e.jpg", "@/zz/i.jpg"};
+        QTest::newRow("tree with a bare word wrapped in wildcards")
+            << "@/note" << true << QStringList{"@/notes.txt"};
+        QTest::newRow("tree with a dotted name matched at its end")
+            << "@/e.jpg" << true << QStringList{"@/sub/e.jpg"};
+        QTest::newRow("folder pattern with a final slash only") << "@/sub/" << false << QStringList{};
+    }
+    void patterns()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(bool, subFolders);
+        QFETCH(QStringList, sources);
+        QTemporaryDir dir;
+        make(dir, tree);
+        ContentList list;
+        list.LoadArrayURL({"old0", "old1", "old2", "old3", "old4", "old5", "old6", "old7"});
+        list.lastIndex = 7;
+        list.currentIndex = 3;
+        FakeListHost host;
+        const bool found = ListSources(list, host).LoadImages(at(dir, pattern), subFolders);
+        QCOMPARE(found, !sources.isEmpty());
+        if (sources.isEmpty()) {
+            QCOMPARE(list.lastIndex, qint16(7));
+            QCOMPARE(host.calls, QStringList{"fit"});
+            return;
+        }
+        QCOMPARE(list.sources(), at(dir, sources));
+        QCOMPARE(list.lastIndex, qint16(sources.size() - 1));
+        QVERIFY(list.currentIndex <= list.lastIndex);
+        QCOMPARE(host.calls, (QStringList{"show:" + at(dir, sources.first()), "fit"}));
+    }
+
+    void barePatternScansTheProgramFolder_data()
+    {
+        QTest::addColumn<bool>("subFolders");
+        QTest::addColumn<QStringList>("sources");
+        QTest::newRow("program folder only") << false << QStringList{"@/a.jpg", "@/B.JPG"};
+        QTest::newRow("program folder tree") << true << QStringList{"@/a.jpg", "@/B.JPG", "@/sub/deeper/f.jpg", "@/sub/e.jpg", "@/zz/i.jpg"};
+    }
+    void barePatternScansTheProgramFolder()
+    {
+        QFETCH(bool, subFolders);
+        QFETCH(QStringList, sources);
+        QTemporaryDir dir;
+        make(dir, tree);
+        QTemporaryDir elsewhere; // the working folder must not matter
+        make(elsewhere, {"wrong.jpg"});
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(elsewhere.path());
+        ContentList list;
+        FakeListHost host;
+        host.program = dir.path();
+        QVERIFY(ListSources(list, host).LoadImages("*.jpg", subFolders));
+        QDir::setCurrent(cwd);
+        QCOMPARE(list.sources(), at(dir, sources));
+    }
+
+    // Slot 0 keeps what the window learnt about it; every later slot starts fresh.
+    void rebuiltSlotsStartFresh()
+    {
+        QTemporaryDir dir;
+        make(dir, {"a.jpg", "b.jpg"});
+        ContentList list;
+        list.LoadArrayURL({"old0", "old1", "old2"});
+        list.lastIndex = 2;
+        list.at(0).widthTwips = 1500;
+        list.at(1).zoomed = true;
+        list.at(1).zoomStep = 3;
+        FakeListHost host;
+        ListSources(list, host).LoadImages(dir.filePath("*.jpg"), false);
+        QCOMPARE(list.sources(), (QStringList{dir.filePath("a.jpg"), dir.filePath("b.jpg")}));
+        QCOMPARE(list.at(0).widthTwips, 1500);
+        QCOMPARE(list.at(1).zoomed, false);
+        QCOMPARE(list.at(1).zoomStep, 0);
+    }
+
+    void unreadableFolderFindsNothing()
+    {
+        ContentList list;
+        list.reset("keep.jpg");
+        FakeListHost host;
+        QVERIFY(!ListSources(list, host).LoadImages("/no/such/folder/*.jpg", true));
+        QVERIFY(!ListSources(list, host).LoadImages("/no/such/folder/*.jpg", false));
+        QCOMPARE(list.sources(), QStringList{"keep.jpg"});
+    }
+
+    void getFilesListsOneFolder()
+    {
+        QTemporaryDir dir;
+        make(dir, tree);
+        ContentList list;
+        FakeListHost host;
+        qint32 count = -1;
+        const QString text = ListSources(list, host).GetFiles(dir.filePath("*.jpg"), count);
+        QCOMPARE(count, 2);
+        QCOMPARE(text, at(dir, "@/a.jpg\r\n@/B.JPG\r\n"));
+        QCOMPARE(ListSources(list, host).GetFiles(dir.filePath("*.gif"), count), QString());
+        QCOMPARE(count, 0);
+    }
+
+    void aLargeFolderFillsTheListUpToItsLimit()
+    {
+        QTemporaryDir dir;
+        const int files = ContentList::MaxLastIndex + 3;
+        for (int i = 0; i < files; ++i)
+            QFile(dir.filePath(QStringLiteral("p%1.jpg").arg(i, 5, 10, QLatin1Char('0')))).open(QIODevice::WriteOnly);
+        ContentList list;
+        FakeListHost host;
+        ListSources sources(list, host);
+        QVERIFY(sources.LoadImages(dir.filePath("*.jpg"), false));
+        QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
+        QCOMPARE(list.upperBound(), ContentList::MaxLastIndex);
+        QCOMPARE(list.at(ContentList::MaxLastIndex).source, dir.filePath("p32767.jpg"));
+        QVERIFY(sources.LoadImages(dir.filePath("*.jpg"), true));
+        QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLoadImages)
+#include "tst_loadimages.moc"
