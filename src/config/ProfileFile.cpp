@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -191,8 +192,33 @@ std::optional<QStringList> ProfileFile::sectionNames()
     return names;
 }
 
+// Returns the held lock's descriptor (released by closing it), or -1 when there is no lock
+// file to take.
+int ProfileFile::lock()
+{
+    if (m_lockPath.isEmpty())
+        return -1;
+    const int fd = ::open(QFile::encodeName(m_lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    return fd;
+}
+
+namespace {
+struct HeldLock {
+    int fd;
+    ~HeldLock()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+} // namespace
+
 bool ProfileFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    const HeldLock held{lock()};
     Lines lines = load().value_or(Lines{});
     if (m_error && m_error != ENOENT)
         return false;
@@ -216,6 +242,7 @@ bool ProfileFile::writeString(const QString &section, const QString &key, const 
 
 bool ProfileFile::writeSection(const QString &section, const QStringList &entries)
 {
+    const HeldLock held{lock()};
     Lines lines = load().value_or(Lines{});
     if (m_error && m_error != ENOENT)
         return false;

@@ -13,6 +13,10 @@ class ProfileFile {
 public:
     explicit ProfileFile(QString path) : m_path(std::move(path)) {}
 
+    // Writers that share this lock file take turns, so a write never loses another
+    // process's write that came in between its read and its replace.
+    void setLockFile(const QString &path) { m_lockPath = path; }
+
     // nullopt when the file, the section or the key is missing.
     std::optional<QString> readString(const QString &section, const QString &key);
     // The section's "key=value" entries in file order; nullopt when file or section is missing.
@@ -35,7 +39,9 @@ private:
     };
     std::optional<Lines> load();
     bool save(const Lines &lines);
+    int lock();
 
     QString m_path;
+    QString m_lockPath;
     int m_error = 0;
 };

@@ -2,7 +2,10 @@
 
 #include "config/MeetingPoints.h"
 
-#include <QSettings>
+#include "config/ProfileFile.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 qint64 numberOrZero(const QString &text)
@@ -25,24 +28,25 @@ QString FileSettingsStore::defaultPath()
         + QLatin1String(Store::Application) + QLatin1String(".conf");
 }
 
-// QSettings keeps a parsed copy per file and re-reads it when the file changed on disk,
-// so a fresh object per call is cheap and always current. Its writes go through a new
-// file renamed over the old, under a lock, merged with the file's current content.
+namespace {
+QString stored(const QString &value)
+{
+    const auto awkward = [](QChar c) { return c.isSpace() || c == u'"' || c == u'\''; };
+    if (!value.isEmpty() && (awkward(value.front()) || awkward(value.back())))
+        return u'"' + value + u'"';
+    return value;
+}
+} // namespace
+
 QString FileSettingsStore::value(const QString &key) const
 {
-    QSettings settings(m_path, QSettings::IniFormat);
-    settings.beginGroup(QLatin1String(Store::Section));
-    const QVariant v = settings.value(key);
-    // A hand-written value with commas reads as a list; give it back as written.
-    if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList().join(QLatin1String(", "));
-    return v.toString();
+    return ProfileFile(m_path).readString(QLatin1String(Store::Section), key).value_or(QString());
 }
 
 void FileSettingsStore::setValue(const QString &key, const QString &value)
 {
-    QSettings settings(m_path, QSettings::IniFormat);
-    settings.beginGroup(QLatin1String(Store::Section));
-    settings.setValue(key, value);
-    settings.sync();
+    QDir().mkpath(QFileInfo(m_path).path());
+    ProfileFile file(m_path);
+    file.setLockFile(m_path + QLatin1String(".lock"));
+    file.writeString(QLatin1String(Store::Section), key, stored(value));
 }

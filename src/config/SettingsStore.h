@@ -16,9 +16,11 @@ public:
 // Decimal text as a whole number; anything that is not one counts as 0.
 qint64 numberOrZero(const QString &text);
 
-// One file under $XDG_CONFIG_HOME. Every read looks at the file afresh, so values that
-// other processes write are seen; every write replaces the file in one step and merges
-// with what other processes wrote meanwhile, so no other value is ever lost.
+// One INI file under $XDG_CONFIG_HOME, section [Korva]. Every read looks at the file
+// afresh, so values that other processes write are seen at once; writers take turns under
+// a lock and replace the file in one step, so no write ever loses another value. Names
+// match without regard to case. A value keeps its blanks and quotes: one that begins or
+// ends with a blank or a quote is written inside double quotes, which reading removes.
 class FileSettingsStore final : public SettingsStore {
 public:
     explicit FileSettingsStore(QString path = defaultPath());

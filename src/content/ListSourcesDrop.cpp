@@ -1,8 +1,10 @@
 // Files, folders and bitmaps dropped on the window.
-#include "content/FileHelpers.h"
+#include "window/FileHelpers.h"
 #include "content/ListSources.h"
 #include "content/ListText.h"
 #include "search/EventPump.h"
+
+using namespace FileHelpers;
 
 void ListSources::OLEDragDrop(const QStringList &paths, const QImage &bitmap)
 {

@@ -1,11 +1,13 @@
 // Folder patterns: one folder, or a whole tree through the recursive search.
-#include "content/FileHelpers.h"
+#include "window/FileHelpers.h"
 #include "content/ListSources.h"
 #include "content/ListText.h"
 #include "search/EventPump.h"
 #include "search/FileSearch.h"
 #include "search/FolderListing.h"
 #include "search/NameMatcher.h"
+
+using namespace FileHelpers;
 
 QString ListSources::patternFolder(const QString &pattern) const
 {

@@ -1,11 +1,13 @@
 // Playlists, pasted text, the copy file and the Send To file list.
-#include "content/FileHelpers.h"
+#include "window/FileHelpers.h"
 #include "content/ListSources.h"
 #include "content/ListText.h"
 #include "content/OwnFile.h"
 #include "search/EventPump.h"
 
 #include <QFile>
+
+using namespace FileHelpers;
 
 void ListSources::LoadImagePlayList(const QString &file, const QString &text)
 {

@@ -1,6 +1,8 @@
 #include "window/FileHelpers.h"
 
-#include <QDir>
+#include "search/FolderListing.h"
+#include "search/NameMatcher.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,28 +13,50 @@
 namespace FileHelpers {
 
 namespace {
+enum Want { AnyFile = 1, PlainFile = 2, AnyFolder = 4 };
 
-bool hasWildcard(const QString &name)
+bool hasWildcard(const QString &text)
 {
-    return name.contains(u'*') || name.contains(u'?');
+    return text.contains(u'*') || text.contains(u'?');
 }
 
-// Whether any entry matching the (possibly wildcard) name passes the test.
-template <typename Test>
-bool anyMatch(const QString &name, QDir::Filters kinds, Test test)
+bool wanted(const QString &name, FolderEntry::Kind kind, int want)
+{
+    const bool file = kind == FolderEntry::File;
+    const bool folder = kind == FolderEntry::Folder || kind == FolderEntry::LinkedFolder;
+    if (file && (want & AnyFile))
+        return true;
+    if (file && (want & PlainFile) && !name.startsWith(u'.'))
+        return true;
+    return folder && (want & AnyFolder);
+}
+
+bool search(const QString &name, int want)
 {
     if (name.isEmpty())
         return false;
-    if (!hasWildcard(name))
-        return test(QFileInfo(name));
-    const QFileInfo pattern(name);
-    QDir dir(pattern.path());
-    dir.setNameFilters({pattern.fileName()});
-    dir.setFilter(kinds | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    const QFileInfoList found = dir.entryInfoList();
-    return std::any_of(found.cbegin(), found.cend(), test);
+    const QString last = FileNameOnly(name);
+    if (!hasWildcard(last)) {
+        const QFileInfo info(name);
+        if (!info.exists())
+            return false;
+        const FolderEntry::Kind kind = info.isDir() ? FolderEntry::Folder
+                                       : info.isFile() ? FolderEntry::File
+                                                       : FolderEntry::Special;
+        return wanted(info.fileName(), kind, want);
+    }
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : name.left(slash);
+    QList<FolderEntry> entries;
+    if (!ListFolder(folder, entries))
+        return false;
+    const NameMatcher matcher(last);
+    for (const FolderEntry &e : entries) {
+        if (wanted(e.name, e.kind, want) && matcher.matches(e.name))
+            return true;
+    }
+    return false;
 }
-
 } // namespace
 
 QString FileExt(const QString &path)
@@ -41,10 +65,10 @@ QString FileExt(const QString &path)
     return dot < 0 ? QString() : path.mid(dot);
 }
 
-QString FileNameOnly(const QString &path, bool withoutExtension)
+QString FileNameOnly(const QString &path, bool withoutExt)
 {
     QString name = path.mid(path.lastIndexOf(u'/') + 1);
-    if (withoutExtension) {
+    if (withoutExt) {
         const QString ext = FileExt(name);
         if (!ext.isEmpty())
             name.remove(ext);
@@ -62,29 +86,24 @@ QString FilePathOnly(const QString &path)
 
 bool FileFound(const QString &name)
 {
-    return anyMatch(name, QDir::Files, [](const QFileInfo &i) { return i.isFile(); });
+    return search(name, AnyFile);
 }
 
 bool DirFound(const QString &name)
 {
-    return anyMatch(name, QDir::Files | QDir::Dirs, [](const QFileInfo &i) { return i.exists(); });
+    return search(name, AnyFile | AnyFolder);
 }
 
 bool FileExists(const QString &name)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    return anyMatch(trimmed, QDir::Files, [](const QFileInfo &i) {
-        return i.isFile() && !i.fileName().startsWith(u'.');
-    });
+    return !name.trimmed().isEmpty() && search(name, PlainFile);
 }
 
 bool FolderExists(const QString &name)
 {
     if (name.endsWith(u'/'))
         return true;
-    return DirFound(name) && !FileExists(name);
+    return search(name, AnyFolder) && !FileExists(name);
 }
 
 bool IsURL(const QString &text)
@@ -94,10 +113,25 @@ bool IsURL(const QString &text)
 
 QString LoadFromFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxTextFileBytes)
-        return {};
-    return QString::fromUtf8(f.read(MaxTextFileBytes));
+    // Only regular files: opening a pipe would block the window until someone writes to it.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() > MaxTextFileBytes)
+        return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.read(MaxTextFileBytes));
+}
+
+void LogToFile(const QString &sFile, const QString &sText, bool Overwrite)
+{
+    if (sFile.isEmpty())
+        return;
+    QFile file(sFile);
+    const QIODevice::OpenMode mode = Overwrite ? QIODevice::WriteOnly | QIODevice::Truncate
+                                               : QIODevice::WriteOnly | QIODevice::Append;
+    if (file.open(mode))
+        file.write((sText + QLatin1String("\r\n")).toUtf8());
 }
 
 int WriteAndHoldFile(const QString &path, const QString &text)

@@ -12,8 +12,10 @@ QString FileExt(const QString &path);
 QString FileNameOnly(const QString &path, bool withoutExtension = false);
 // The text before the last "/"; "" when there is none, "/" for a name in the root.
 QString FilePathOnly(const QString &path);
-// A file (hidden ones included) of that name exists; a wildcard name exists when any
-// file matches it.
+// Name lookups as a directory search makes them: a name whose last part holds "*" or "?"
+// is found when anything in its folder matches. Names beginning with "." count as hidden.
+// Pipes, sockets and devices never count as files: opening one would block the window.
+// A file (hidden ones included, folders not) of that name exists.
 bool FileFound(const QString &name);
 // A file or folder of that name exists (wildcards as for FileFound).
 bool DirFound(const QString &name);
@@ -24,9 +26,13 @@ bool FolderExists(const QString &name);
 // The text holds "tps:/" or "tp:/", letter case as written.
 bool IsURL(const QString &text);
 
-// The whole text of a file; "" on any error, and for a file too large to be a text list.
+// The whole text of a file (UTF-8); "" on any error. Only regular files are read, and none
+// above MaxTextFileBytes, so a wrong file handed over as a list can't exhaust memory.
 QString LoadFromFile(const QString &path);
 inline constexpr qint64 MaxTextFileBytes = 64 * 1024 * 1024;
+// Writes the text and CR LF to the file, from the start (Overwrite) or at its end; the file
+// is created when missing. Every error is ignored.
+void LogToFile(const QString &sFile, const QString &sText, bool Overwrite);
 // Creates or empties the file, writes the text and a line break, and keeps the file open
 // and locked against other instances until the process ends. Returns the open file's
 // number, or -1 when another process holds it or it cannot be written.

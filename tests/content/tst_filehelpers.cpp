@@ -1,12 +1,13 @@
 // Path splitters, lookups on disk, the web-address test, whole-file reading and LogToFile.
 #include "Fixture.h"
-#include "content/FileHelpers.h"
+#include "window/FileHelpers.h"
 
 #include <QTest>
 
 #include <sys/stat.h>
 
 using namespace fixture;
+using namespace FileHelpers;
 
 class TestFileHelpers : public QObject {
     Q_OBJECT
@@ -23,7 +24,7 @@ private slots:
         QTest::newRow("dot only in a folder") << "/my.pics/cat" << ".pics/cat" << "cat" << "cat" << "/my.pics";
         QTest::newRow("no dot, no folder") << "cat" << "" << "cat" << "cat" << "";
         QTest::newRow("backslash is an ordinary character") << "/p/a\\b.gif" << ".gif" << "a\\b.gif" << "a\\b" << "/p";
-        QTest::newRow("root") << "/x.png" << ".png" << "x.png" << "x" << "";
+        QTest::newRow("a name in the root has the root as its folder") << "/x.png" << ".png" << "x.png" << "x" << "/";
         QTest::newRow("folder with final slash") << "/p/q/" << "" << "" << "" << "/p/q";
         QTest::newRow("empty") << "" << "" << "" << "" << "";
     }
@@ -126,3 +127,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestFileHelpers)
 #include "tst_filehelpers.moc"
+
