@@ -5,6 +5,7 @@
 #include "sysinfo/SystemInfo.h"
 #include "window/Pens.h"
 #include "window/PictureView.h"
+#include "window/SaveStrip.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ bool MirrorCommands::KeywordPanelVisible() const
 
 bool MirrorCommands::SaveBarVisible() const
 {
-    return false; // Placeholder: the save bar is not built yet.
+    return !m_window.lists().saveStrip().isHidden();
 }
 
 int MirrorCommands::GetMonitorCount() const
@@ -279,7 +280,7 @@ void MirrorCommands::CloseKeywordPanel()
 
 void MirrorCommands::CloseSaveBar()
 {
-    // Placeholder: the save bar is not built yet.
+    m_window.lists().saveStrip().closeStrip();
 }
 
 void MirrorCommands::TogglePrivateKeyword()

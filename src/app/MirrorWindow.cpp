@@ -10,6 +10,7 @@
 #include "platform/Instances.h"
 #include "platform/ProcessLauncher.h"
 #include "sysinfo/SystemInfo.h"
+#include "web/WebClient.h"
 #include "window/Artwork.h"
 #include "window/FileHelpers.h"
 #include "window/ImageBox.h"
@@ -20,10 +21,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -57,6 +61,12 @@ MirrorWindow::MirrorWindow(MirrorServices services, QWidget *parent)
     m_playSlide->setPixmap(QPixmap::fromImage(Artwork::playSign()));
     m_playSlide->setGeometry(0, 0, Twips::toPixelsX(360), Twips::toPixelsY(360));
     m_playSlide->hide();
+    m_web = std::make_unique<MirrorWeb>(
+        *this, m_services.web,
+        TemplateVariables(m_services.clock, m_services.random, m_services.settings, m_services.system,
+                          m_services.sites, m_services.web));
+    m_lists = std::make_unique<MirrorLists>(*this);
+    setAcceptDrops(true);
     wireMouse();
     qApp->installEventFilter(this);
 }
@@ -83,7 +93,8 @@ void MirrorWindow::wireMouse()
 
 bool MirrorWindow::Load(const QString &commandLine)
 {
-    StartupServices services{m_services.settings, m_services.system, m_services.clock, m_services.GetWebText,
+    StartupServices services{m_services.settings, m_services.system, m_services.clock,
+                             [this](const QString &address) { return m_services.web.GetWebText(address); },
                              m_services.sites};
     m_startup = std::make_unique<Startup>(services, *this, m_state, m_services.program);
     return m_startup->Load(commandLine) == Startup::Outcome::Run;
@@ -118,15 +129,12 @@ void MirrorWindow::GetPictureURL(const QString &source)
 
 std::optional<QString> MirrorWindow::FillVariables(const QString &text)
 {
-    return text; // Placeholder: template variables are not expanded yet.
+    return m_web->FillVariables(text);
 }
 
-bool MirrorWindow::GetWebJpeg(QString &)
+bool MirrorWindow::GetWebJpeg(QString &address)
 {
-    // Placeholder: web pictures are not downloaded yet; the load ends as a failed one.
-    m_state.pictureReady = true;
-    showWindow(true);
-    return false;
+    return m_web->GetWebJpeg(address);
 }
 
 void MirrorWindow::showWindow(bool visible)
@@ -256,32 +264,32 @@ void MirrorWindow::ReflectURLList(const QString &, const QString &, bool, bool)
 
 void MirrorWindow::SaveContentList()
 {
-    // Placeholder: saving the list comes with the list sources.
+    m_lists->sources().SaveContentList();
 }
 
 void MirrorWindow::ContentCopy()
 {
-    // Placeholder: the copy file comes with the list sources.
+    m_lists->sources().ContentCopy();
 }
 
-QString MirrorWindow::GetSendToFileList(const QString &)
+QString MirrorWindow::GetSendToFileList(const QString &text)
 {
-    return {}; // Placeholder: file lists come with the list sources.
+    return ListSources::GetSendToFileList(text);
 }
 
-void MirrorWindow::PasteURL(QString &)
+void MirrorWindow::PasteURL(QString &text)
 {
-    // Placeholder: pasting comes with the list sources.
+    m_lists->sources().PasteURL(text);
 }
 
-bool MirrorWindow::LoadImages(const QString &, bool)
+bool MirrorWindow::LoadImages(const QString &pattern, bool subFolders)
 {
-    return false; // Placeholder: folder patterns come with the list sources.
+    return m_lists->sources().LoadImages(pattern, subFolders);
 }
 
-void MirrorWindow::LoadImagePlayList(const QString &, const QString &)
+void MirrorWindow::LoadImagePlayList(const QString &file, const QString &text)
 {
-    // Placeholder: playlists come with the list sources.
+    m_lists->sources().LoadImagePlayList(file, text);
 }
 
 bool MirrorWindow::LoadPictureGdip(const QString &path)
@@ -491,6 +499,33 @@ bool MirrorWindow::eventFilter(QObject *watched, QEvent *event)
     m_commands.startKey();
     m_keys.handleKeyEvent(*key);
     return false;
+}
+
+void MirrorWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
+
+void MirrorWindow::dragMoveEvent(QDragMoveEvent *event)
+{
+    const Qt::DropAction action = ListSources::OLEDragOver(event->mimeData()->hasImage(), event->possibleActions());
+    if (action == Qt::IgnoreAction && !event->mimeData()->hasImage()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action == Qt::IgnoreAction ? Qt::CopyAction : action);
+    event->accept();
+}
+
+void MirrorWindow::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    const QImage bitmap = event->mimeData()->hasImage() ? qvariant_cast<QImage>(event->mimeData()->imageData()) : QImage();
+    event->acceptProposedAction();
+    m_lists->sources().OLEDragDrop(paths, bitmap);
 }
 
 void MirrorWindow::closeEvent(QCloseEvent *event)

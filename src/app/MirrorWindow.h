@@ -1,5 +1,7 @@
 #pragma once
 #include "app/MirrorCommands.h"
+#include "app/MirrorLists.h"
+#include "app/MirrorWeb.h"
 #include "app/MirrorState.h"
 #include "app/Startup.h"
 #include "content/Navigator.h"
@@ -21,7 +23,9 @@ class SettingsStore;
 class SystemInfo;
 class Clock;
 class ProcessLauncher;
+class RandomSource;
 class ShellOpen;
+class WebClient;
 
 // The platform services one window works with.
 struct MirrorServices {
@@ -30,7 +34,8 @@ struct MirrorServices {
     Clock &clock;
     ProcessLauncher &launcher;
     ShellOpen &shell;
-    std::function<QString(const QString &)> GetWebText;
+    RandomSource &random;
+    WebClient &web;
     Sites sites;
     ProgramFile program;
 };
@@ -59,6 +64,8 @@ public:
     Slideshow &slideshow() { return m_slideshow; }
     KeyHandler &keys() { return m_keys; }
     PictureView &picture1() { return *m_picture1; }
+    MirrorLists &lists() { return *m_lists; }
+    MirrorWeb &web() { return *m_web; }
 
     // List sources
     void SaveContentList();
@@ -137,6 +144,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void wireMouse();
@@ -156,6 +166,8 @@ private:
     MirrorCommands m_commands;
     DesktopPrograms m_programs;
     KeyHandler m_keys;
+    std::unique_ptr<MirrorWeb> m_web;
+    std::unique_ptr<MirrorLists> m_lists;
     std::unique_ptr<Startup> m_startup;
     bool m_unloaded = false;
 };

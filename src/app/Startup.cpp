@@ -307,6 +307,9 @@ void Startup::firstLoad()
     if (!m_sendToList.isEmpty()) {
         m_state.content.lastIndex = -1;
         m_host.PasteURL(m_sendToList);
+        // A list with no valid name leaves the one slot there was.
+        if (m_state.content.lastIndex < 0)
+            m_state.content.lastIndex = 0;
         m_state.content.currentIndex = 1;
         m_host.Back_Click();
     } else if (FileHelpers::IsURL(m_target)) {

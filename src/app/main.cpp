@@ -3,9 +3,11 @@
 #include "config/SettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/RandomSource.h"
 #include "platform/ShellOpen.h"
 #include "sysinfo/InputWatch.h"
 #include "sysinfo/LinuxSystemInfo.h"
+#include "web/NetWebClient.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -25,6 +27,8 @@ int main(int argc, char *argv[])
     SystemClock clock;
     SystemLauncher launcher;
     XdgShellOpen shell(launcher);
+    SystemRandom random;
+    NetWebClient web(system, clock);
     ProgramFile program{QCoreApplication::applicationFilePath(),
                         QStringLiteral(KORVA_STR(KORVA_VERSION_MAJOR) "." KORVA_STR(KORVA_VERSION_MINOR) "." KORVA_STR(
                             KORVA_VERSION_PATCH))};
@@ -35,8 +39,7 @@ int main(int argc, char *argv[])
     if (!found.isEmpty())
         program.path = QFileInfo(found).absoluteFilePath();
 
-    MirrorServices services{settings, system, clock, launcher, shell, [](const QString &) { return QString(); },
-                            Sites::load(), program};
+    MirrorServices services{settings, system, clock, launcher, shell, random, web, Sites::load(), program};
     MirrorWindow window(services);
     if (!window.Load(CommandLine::join(app.arguments().mid(1))))
         return 0;

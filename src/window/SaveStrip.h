@@ -1,0 +1,26 @@
+#pragma once
+#include <QFrame>
+
+#include <functional>
+
+class QLineEdit;
+
+// The strip in which the user names a saved content list: "Save as:", the name box, a save
+// and a cancel button. Spaces typed into the box become underscores; Enter saves.
+class SaveStrip final : public QFrame {
+public:
+    explicit SaveStrip(QWidget *parent);
+
+    QLineEdit *txtRename() const { return m_name; }
+    void open(const QString &name, qsizetype selStart, qsizetype selLength);
+    // FileAsClose: the box goes back to "." and the strip hides.
+    void closeStrip();
+
+    std::function<void(const QString &)> save;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLineEdit *m_name;
+};
