@@ -346,7 +346,7 @@ void MirrorCommands::CarbonCopy(QString &)
 
 void MirrorCommands::CloneMirror()
 {
-    // Placeholder: clone windows are not built yet.
+    m_window.CloneMirror();
 }
 
 void MirrorCommands::LookAtThis(QString &, QString &)

@@ -439,6 +439,32 @@ void MirrorWindow::showPlaySlide(bool shown)
     m_playSlide->setVisible(shown);
 }
 
+// ---- Clones
+
+void MirrorWindow::CloneMirror()
+{
+    MirrorWindow *first = m_firstWindow ? m_firstWindow : this;
+    ++first->iClones;
+    auto *clone = new MirrorWindow(m_services, this);
+    clone->setAttribute(Qt::WA_DeleteOnClose);
+    clone->m_firstWindow = first;
+    clone->m_state.isClone = true;
+    if (!clone->Load(QString())) {
+        clone->deleteLater();
+        return;
+    }
+    clone->SetClone(true, m_state.content.current().source);
+    clone->show();
+}
+
+void MirrorWindow::SetClone(bool bClone, const QString &sURL)
+{
+    m_state.isClone = bClone;
+    m_state.content.reset(sURL);
+    GetPictureURL(sURL);
+    FitWindow();
+}
+
 // ---- Life cycle
 
 void MirrorWindow::GotFocus()
@@ -452,8 +478,11 @@ void MirrorWindow::Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    if (m_state.isClone)
+    if (m_state.isClone) {
+        if (m_firstWindow)
+            --m_firstWindow->iClones;
         return;
+    }
     const QString me = QString::number(QCoreApplication::applicationPid());
     if (m_services.settings.value(QLatin1String(Setting::MirrorId)) == me) {
         m_services.settings.setValue(QLatin1String(Setting::MirrorId), QString());

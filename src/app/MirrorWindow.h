@@ -133,6 +133,11 @@ public:
     void RefreshFeed() override;
     void showPlaySlide(bool shown) override;
 
+    // Clones: further windows of this process on the current picture.
+    void CloneMirror();
+    void SetClone(bool bClone, const QString &sURL);
+    qint16 iClones = 0; // on the first window: clones open
+
     // Life cycle
     void GotFocus();
     void Unload();
@@ -170,4 +175,5 @@ private:
     std::unique_ptr<MirrorLists> m_lists;
     std::unique_ptr<Startup> m_startup;
     bool m_unloaded = false;
+    MirrorWindow *m_firstWindow = nullptr; // for a clone: the window that counts it
 };
