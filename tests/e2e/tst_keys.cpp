@@ -1,0 +1,143 @@
+// Real key presses reach their commands: moving through a list with the main keys and the
+// keypad (NumLock on and off), going to a number, zooming, and Esc in draw mode.
+#include "E2e.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace e2e;
+
+namespace {
+
+constexpr int Count = 4;
+QSize sizeOf(int i) { return QSize(100 + 30 * i, 70 + 10 * i); }
+QColor colourOf(int i) { return QColor::fromHsv(i * 80, 255, 220); }
+
+struct Slides {
+    Sandbox box;
+    std::unique_ptr<Program> mirror;
+    QString window;
+    Slides()
+    {
+        box.initMain();
+        QDir().mkpath(box.path(QStringLiteral("pics")));
+        for (int i = 0; i < Count; ++i) {
+            QImage image(sizeOf(i), QImage::Format_RGB32);
+            image.fill(colourOf(i));
+            image.save(box.path(QStringLiteral("pics/slide%1.bmp").arg(i + 1)));
+        }
+        mirror = std::make_unique<Program>(box, binPath(QStringLiteral("korvacm")),
+                                           QStringList{box.path(QStringLiteral("pics/*.bmp"))});
+        window = mirror->window();
+    }
+    bool shows(int i) const
+    {
+        return waitFor([&] {
+            const QImage shot = grab(window);
+            return shot.size() == sizeOf(i) && shot.pixel(3, 3) == colourOf(i).rgb();
+        });
+    }
+    // Going to a number loads the picture but leaves the window's size alone.
+    bool colourOn(int i) const
+    {
+        return waitFor([&] { return grab(window).pixel(3, 3) == colourOf(i).rgb(); });
+    }
+    bool titled(int i) const
+    {
+        return waitFor([&] { return title(window) == QStringLiteral("Korva Dovodi -slide%1.bmp").arg(i + 1); });
+    }
+};
+
+} // namespace
+
+class TestKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        if (!haveDisplay())
+            QSKIP("needs the display of scripts/xrun");
+    }
+
+    void mainKeysMoveThroughTheList()
+    {
+        Slides s;
+        QVERIFY(s.shows(0));
+        key(s.window, {QStringLiteral("Right")});
+        QVERIFY(s.shows(1));
+        QVERIFY(s.titled(1));
+        key(s.window, {QStringLiteral("End")});
+        QVERIFY(s.shows(3));
+        QVERIFY(s.titled(3));
+        key(s.window, {QStringLiteral("Left")});
+        QVERIFY(s.shows(2));
+        key(s.window, {QStringLiteral("Home")});
+        QVERIFY(s.shows(0));
+        // A picture number: ".", digits and Enter.
+        key(s.window, {QStringLiteral("period"), QStringLiteral("3"), QStringLiteral("Return")});
+        QVERIFY(s.colourOn(2));
+        QVERIFY(s.titled(2));
+        // Three characters go without Enter; the window keeps its size.
+        key(s.window, {QStringLiteral("period"), QStringLiteral("0"), QStringLiteral("2")});
+        QVERIFY(s.colourOn(1));
+        QVERIFY(s.titled(1));
+        QCOMPARE(geometry(s.window).size(), sizeOf(0));
+    }
+
+    void keypadWithNumLockOn()
+    {
+        setNumLock(true);
+        Slides s;
+        QVERIFY(s.shows(0));
+        rawKeys(s.window, {QStringLiteral("KP_Add")});
+        QVERIFY(s.shows(1));
+        // Keypad digits are digits: "." 4 Enter goes to the fourth picture.
+        rawKeys(s.window, {QStringLiteral("KP_Decimal"), QStringLiteral("KP_4"), QStringLiteral("KP_Enter")});
+        QVERIFY(s.colourOn(3));
+        QVERIFY(s.titled(3));
+        rawKeys(s.window, {QStringLiteral("KP_Subtract")});
+        QVERIFY(s.shows(2));
+    }
+
+    void keypadWithNumLockOff()
+    {
+        setNumLock(false);
+        Slides s;
+        QVERIFY(s.shows(0));
+        // Without NumLock the keypad's 6 and 4 are Right and Left, its 1 and 7 End and Home.
+        rawKeys(s.window, {QStringLiteral("KP_Right")});
+        QVERIFY(s.shows(1));
+        rawKeys(s.window, {QStringLiteral("KP_End")});
+        QVERIFY(s.shows(3));
+        rawKeys(s.window, {QStringLiteral("KP_Left")});
+        QVERIFY(s.shows(2));
+        rawKeys(s.window, {QStringLiteral("KP_Home")});
+        QVERIFY(s.shows(0));
+    }
+
+    void zoomKey()
+    {
+        Slides s;
+        QVERIFY(s.shows(0));
+        key(s.window, {QStringLiteral("z")});
+        QVERIFY(waitFor([&] { return geometry(s.window).size() == QSize(125, 88); }));
+    }
+
+    void escInDrawModeEndsAtOnce()
+    {
+        Slides s;
+        QVERIFY(s.shows(0));
+        const QString pid = QString::number(s.mirror->pid());
+        // Registered as the window the main application addresses.
+        x({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"), s.window});
+        QVERIFY(waitFor([&] { return s.box.setting(QStringLiteral("Addon.Dovodi.ID")) == pid; }));
+        key(s.window, {QStringLiteral("b")}); // from the starting hand to the pen
+        key(s.window, {QStringLiteral("Escape")});
+        QVERIFY(s.mirror->waitForExit(5000));
+        // Ended at once: the closing work that clears the registration did not run.
+        QCOMPARE(s.box.setting(QStringLiteral("Addon.Dovodi.ID")), pid);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeys)
+#include "tst_keys.moc"
