@@ -525,6 +525,12 @@ bool MirrorWindow::eventFilter(QObject *watched, QEvent *event)
     QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
     if (watched != first)
         return false;
+    // A command that waits on the network runs a local event loop, and Qt may hand the key
+    // being handled to the window once more from there; one press runs its commands once.
+    const KeySeen seen{key->timestamp(), key->nativeScanCode(), key->key()};
+    if (seen == m_lastKey)
+        return false;
+    m_lastKey = seen;
     m_commands.startKey();
     m_keys.handleKeyEvent(*key);
     return false;

@@ -176,4 +176,11 @@ private:
     std::unique_ptr<Startup> m_startup;
     bool m_unloaded = false;
     MirrorWindow *m_firstWindow = nullptr; // for a clone: the window that counts it
+    struct KeySeen {
+        quint64 timestamp = 0;
+        quint32 scanCode = 0;
+        int key = 0;
+        bool operator==(const KeySeen &) const = default;
+    };
+    KeySeen m_lastKey;
 };

@@ -1,5 +1,6 @@
 // Starting the program as the main application, a user at a shell and a first-time user do.
 #include "E2e.h"
+#include "KorvaSite.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +78,57 @@ private slots:
             QVERIFY(mirror.waitForExit(5000));
         }
         QCOMPARE(box.setting(QStringLiteral("Addon.Dovodi.Reflections")), QStringLiteral("2"));
+        QCOMPARE(box.setting(QStringLiteral("Addon.Dovodi.ID")), QString());
+    }
+
+    void secondKioskStartEndsAtOnce()
+    {
+        KorvaSite site;
+        site.put(QStringLiteral("utils/checkie.asp"), "ok");
+        Sandbox box;
+        box.initMain();
+        box.env.insert(QStringLiteral("KORVA_SITE_BASE"), site.base());
+        Program kiosk(box, binPath(QStringLiteral("korvacm")), {QStringLiteral("/s")});
+        QVERIFY(!kiosk.window().isEmpty());
+        QVERIFY(waitFor([&] { return site.log().contains(QStringLiteral("GET /utils/checkie.asp")); }));
+        QCOMPARE(box.setting(QStringLiteral("Dovodi.Z7W.Ice")), QStringLiteral("1"));
+
+        Program second(box, binPath(QStringLiteral("korvacm")), {QStringLiteral("/s")});
+        QVERIFY(second.waitForExit(5000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(kiosk.running());
+        // Any key ends the kiosk.
+        key(kiosk.window(), {QStringLiteral("space")});
+        QVERIFY(kiosk.waitForExit(5000));
+    }
+
+    void closingACloneLeavesTheRegistrationAlone()
+    {
+        Sandbox box;
+        box.initMain();
+        const QString picture = box.path(QStringLiteral("q.bmp"));
+        QVERIFY(quarters(120, 80).save(picture));
+        Program mirror(box, binPath(QStringLiteral("korvacm")), {QStringLiteral("xy=50,50"), picture});
+        const QString first = mirror.window();
+        QVERIFY(waitFor([&] { return geometry(first).size() == QSize(120, 80); }));
+        key(first, {QStringLiteral("c")});
+        QString clone;
+        QVERIFY(waitFor([&] {
+            for (const QString &w : mirror.windows())
+                if (w != first)
+                    clone = w;
+            return !clone.isEmpty();
+        }));
+        QVERIFY(waitFor([&] { return samePixels(grab(clone), quarters(120, 80)); }));
+
+        const QString pid = QString::number(mirror.pid());
+        x({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"), first});
+        QVERIFY(waitFor([&] { return box.setting(QStringLiteral("Addon.Dovodi.ID")) == pid; }));
+        key(clone, {QStringLiteral("Escape")});
+        QVERIFY(waitFor([&] { return mirror.windows() == QStringList{first}; }));
+        QCOMPARE(box.setting(QStringLiteral("Addon.Dovodi.ID")), pid);
+        key(first, {QStringLiteral("Escape")});
+        QVERIFY(mirror.waitForExit(5000));
         QCOMPARE(box.setting(QStringLiteral("Addon.Dovodi.ID")), QString());
     }
 

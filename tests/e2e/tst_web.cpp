@@ -148,6 +148,8 @@ private slots:
         }));
         paste(w.window, w.site.url(QStringLiteral("/g.gif")));
         QVERIFY(w.shows({180, 90}, QColor(0, 128, 0)));
+        // One key press, one download.
+        QCOMPARE(w.site.log().count(QStringLiteral("GET /g.gif")), 1);
         QCOMPARE(w.tempFiles(), QStringList());
     }
 

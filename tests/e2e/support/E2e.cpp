@@ -123,6 +123,13 @@ QString Program::window(const QString &titlePrefix, int timeoutMs)
     return found;
 }
 
+QStringList Program::windows() const
+{
+    return x({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+              QString::number(pid())})
+        .out.split(u'\n', Qt::SkipEmptyParts);
+}
+
 RunResult x(const QStringList &command, int timeoutMs)
 {
     QProcess p;

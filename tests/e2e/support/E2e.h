@@ -61,6 +61,8 @@ public:
     // The program's visible window (the first whose title begins with titlePrefix, when
     // given); waits for it to appear. Empty when it does not.
     QString window(const QString &titlePrefix = QString(), int timeoutMs = 10000);
+    // Every visible window of the program, as it is now.
+    QStringList windows() const;
 
 private:
     std::unique_ptr<QProcess> m_process;
