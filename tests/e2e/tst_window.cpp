@@ -2,6 +2,7 @@
 // exit slide, checked from outside with xdotool, xprop and screenshots.
 #include "E2e.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QTest>
 
@@ -218,6 +219,51 @@ private slots:
             const QImage shot = grab(s.window);
             return rowShownAt(shot, 0) == -1 && rowShownAt(shot, 1) == 0;
         }));
+    }
+
+    void strokesStayOnThePicture()
+    {
+        Started s(quarters(200, 200).convertToFormat(QImage::Format_RGB32), {QStringLiteral("xy=200,200")});
+        QVERIFY(s.sizeIs(QSize(200, 200)));
+        key(s.window, {QStringLiteral("b")}); // the pen
+        x({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("--window"), s.window, QStringLiteral("20"),
+           QStringLiteral("150"), QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+           QStringLiteral("--window"), s.window, QStringLiteral("60"), QStringLiteral("150"), QStringLiteral("mousemove"),
+           QStringLiteral("--window"), s.window, QStringLiteral("90"), QStringLiteral("150"), QStringLiteral("mouseup"),
+           QStringLiteral("1")});
+        // A red stroke, two pixels wide, over the blue quarter.
+        auto stroked = [&] {
+            const QImage shot = grab(s.window);
+            return shot.size() == QSize(200, 200) && qRed(shot.pixel(50, 150)) > 200 && qBlue(shot.pixel(50, 150)) < 60
+                && shot.pixel(50, 170) == qRgb(0, 0, 255);
+        };
+        QVERIFY(waitFor(stroked));
+        // Hidden to the logo and back: the picture is painted afresh and keeps the stroke.
+        key(s.window, {QStringLiteral("h")});
+        QVERIFY(s.sizeIs(QSize(48, 48)));
+        key(s.window, {QStringLiteral("h")});
+        QVERIFY(s.sizeIs(QSize(200, 200)));
+        QVERIFY(waitFor(stroked));
+    }
+
+    void doubleClickStartsTheActionWithoutAShell()
+    {
+        Sandbox box;
+        box.initMain();
+        const QString picture = box.path(QStringLiteral("q.bmp"));
+        quarters(160, 100).save(picture);
+        // The action runs to the end of the line, so it comes last.
+        const QString made = box.path(QStringLiteral("made by; touch $(echo pwned)"));
+        Program mirror(box, binPath(QStringLiteral("korvacm")),
+                       {QStringLiteral("xy=100,600"), picture, QStringLiteral("action=touch"), made});
+        const QString window = mirror.window();
+        QVERIFY(waitFor([&] { return geometry(window).size() == QSize(160, 100); }));
+        x({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("50"),
+           QStringLiteral("50"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+           QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+        QVERIFY(mirror.waitForExit(10000));
+        QVERIFY(waitFor([&] { return QFile::exists(made); }, 5000));
+        QVERIFY(!QFile::exists(box.path(QStringLiteral("pwned"))));
     }
 
     void doubleClickSlidesOffAndEnds()
