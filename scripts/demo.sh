@@ -19,12 +19,24 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$KORVA_HOME"
 build/bin/korva-main init
 
 if [ -z "${KORVA_DEMO_INNER:-}" ]; then
-  exec build/bin/korvacm "$demo/pictures/1-sunrise.jpg"
+  exec build/bin/korvacm "$demo/pictures/*"
 fi
 
-build/bin/korvacm "$demo/pictures/1-sunrise.jpg" &
+# Without a display: show the list, step to the second picture, and take a screenshot.
+build/bin/korvacm "$demo/pictures/*" &
 pid=$!
-xdotool search --sync --onlyvisible --pid "$pid" >/dev/null
+window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
+# The first run greets with the About message; close it.
+if xdotool getwindowname "$window" | grep -q '^Korva Dovodi [0-9]'; then
+  xdotool windowfocus --sync "$window"
+  sleep 0.3
+  xdotool key Return
+  sleep 0.5
+  window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
+fi
+xdotool windowfocus --sync "$window"
+sleep 0.5
+xdotool key Right
 sleep 1
 import -window root "$demo/screenshot.png"
 kill "$pid"
