@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/MirrorState.h"
 #include "app/TextStamps.h"
+#include "web/Md5.h"
 #include "app/UsageReport.h"
 #include "config/MeetingPoints.h"
 #include "config/SettingsStore.h"
@@ -229,7 +230,7 @@ void Startup::keywordFromFileName()
     }
     SettingsStore &store = m_services.settings;
     store.setValue(QLatin1String(Setting::ScreenSaverKeyword), keyword.toLower());
-    store.setValue(QLatin1String(Setting::KeywordKey), md5Text(m_state.computerName.toLower() + u'.' + keyword));
+    store.setValue(QLatin1String(Setting::KeywordKey), GetMD5(m_state.computerName.toLower() + u'.' + keyword));
 
     LocaleSettler::Result r{m_state.locale, m_state.region, m_state.group, m_state.locationKey};
     LocaleSettler(store, m_services.GetWebText, m_state.siteBaseUrl)

@@ -1,5 +1,4 @@
 #pragma once
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -12,13 +11,4 @@ inline QString GeneralDate(const QDateTime &when)
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     timeFormat.remove(QLatin1String(" t")).remove(u't');
     return locale.toString(when.date(), QLocale::ShortFormat) + u' ' + locale.toString(when.time(), timeFormat.trimmed());
-}
-
-// MD5 of a text taken one byte per character, as 32 lower-case hexadecimal digits.
-inline QString md5Text(const QString &text)
-{
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        bytes[i] = char(text.at(i).unicode() & 0xFF);
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }

@@ -40,19 +40,6 @@ bool shows(const QString &window, int i)
     });
 }
 
-void setClipboard(const QString &text)
-{
-    QProcess xclip;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("KORVA_E2E_DISPLAY"));
-    xclip.setProcessEnvironment(env);
-    // xclip stays to serve the selection; it goes when another owner takes it.
-    xclip.startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf %s \"$1\" | xclip -selection clipboard"),
-                                               QStringLiteral("sh"), text});
-    waitFor([&] {
-        return x({QStringLiteral("xclip"), QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}).out == text;
-    }, 5000);
-}
 
 } // namespace
 
@@ -67,7 +54,7 @@ private slots:
     void cleanup()
     {
         if (haveDisplay())
-            x({QStringLiteral("pkill"), QStringLiteral("-x"), QStringLiteral("xclip")});
+            stopClipboard();
     }
 
     void folderPatternShowsTheFirstAndRightGoesOn()

@@ -74,11 +74,7 @@ struct WebStart {
 
 void paste(const QString &window, const QString &text)
 {
-    QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf %s \"$1\" | DISPLAY=\"$2\" xclip -selection clipboard"),
-                                                   QStringLiteral("sh"), text, qEnvironmentVariable("KORVA_E2E_DISPLAY")});
-    waitFor([&] {
-        return x({QStringLiteral("xclip"), QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}).out == text;
-    }, 5000);
+    setClipboard(text);
     key(window, {QStringLiteral("ctrl+v")});
 }
 
@@ -95,7 +91,7 @@ private slots:
     void cleanup()
     {
         if (haveDisplay())
-            x({QStringLiteral("pkill"), QStringLiteral("-x"), QStringLiteral("xclip")});
+            stopClipboard();
     }
 
     void jpegAddressShowsWhenItArrives()

@@ -1,5 +1,5 @@
 // The recursive file search: wildcard rules, what is entered and matched, and the records.
-#include "../content/Fixture.h"
+#include "Fixture.h"
 #include "search/EventPump.h"
 #include "search/FileSearch.h"
 #include "search/NameMatcher.h"

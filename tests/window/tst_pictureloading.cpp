@@ -1,7 +1,6 @@
 // Picture loading: one routine for every picture, two loaders, and a failed load that
 // changes nothing on screen.
 #include "app/MirrorState.h"
-#include "window/FileHelpers.h"
 #include "window/PictureDecoder.h"
 #include "window/PictureLoader.h"
 
@@ -250,68 +249,6 @@ private slots:
         PictureLoader(state, host).GetPictureURL(QStringLiteral("/pics/%iHour%.jpg"));
         QVERIFY(!state.pictureReady);
         QCOMPARE(host.calls, QStringList{"drop"});
-    }
-
-    void fileHelpers_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("ext");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("bare");
-        QTest::addColumn<QString>("folder");
-        QTest::newRow("plain") << "/pics/a.jpg" << ".jpg" << "a.jpg" << "a" << "/pics";
-        QTest::newRow("dot only in folder") << "/my.pics/a" << ".pics/a" << "a" << "a" << "/my.pics";
-        QTest::newRow("no dot") << "/pics/a" << "" << "a" << "a" << "/pics";
-        QTest::newRow("repeated extension") << "/p/a.jpg.jpg" << ".jpg" << "a.jpg.jpg" << "a" << "/p";
-        QTest::newRow("root file") << "/a.png" << ".png" << "a.png" << "a" << "/";
-        QTest::newRow("bare name") << "a.png" << ".png" << "a.png" << "a" << "";
-        QTest::newRow("address") << "http://site/x/y.gif" << ".gif" << "y.gif" << "y" << "http://site/x";
-    }
-    void fileHelpers()
-    {
-        QFETCH(QString, path);
-        QFETCH(QString, ext);
-        QFETCH(QString, name);
-        QFETCH(QString, bare);
-        QFETCH(QString, folder);
-        QCOMPARE(FileHelpers::FileExt(path), ext);
-        QCOMPARE(FileHelpers::FileNameOnly(path), name);
-        QCOMPARE(FileHelpers::FileNameOnly(path, true), bare);
-        QCOMPARE(FileHelpers::FilePathOnly(path), folder);
-    }
-
-    void existenceTests()
-    {
-        QTemporaryDir dir;
-        writeBytes(dir.filePath(QStringLiteral("a.jpg")), "x");
-        writeBytes(dir.filePath(QStringLiteral(".hidden.jpg")), "x");
-        QDir(dir.path()).mkdir(QStringLiteral("sub"));
-        using namespace FileHelpers;
-        QVERIFY(FileFound(dir.filePath(QStringLiteral("a.jpg"))));
-        QVERIFY(FileFound(dir.filePath(QStringLiteral(".hidden.jpg"))));
-        QVERIFY(!FileExists(dir.filePath(QStringLiteral(".hidden.jpg"))));
-        QVERIFY(FileFound(dir.filePath(QStringLiteral("*.JPG"))));
-        QVERIFY(!FileFound(dir.filePath(QStringLiteral("*.gif"))));
-        QVERIFY(!FileFound(dir.filePath(QStringLiteral("sub"))));
-        QVERIFY(DirFound(dir.filePath(QStringLiteral("sub"))));
-        QVERIFY(FolderExists(dir.filePath(QStringLiteral("sub"))));
-        QVERIFY(!FolderExists(dir.filePath(QStringLiteral("a.jpg"))));
-        QVERIFY(FolderExists(dir.filePath(QStringLiteral("nowhere/"))));
-        QVERIFY(!FileFound(QString()));
-        QVERIFY(!FileExists(QStringLiteral("   ")));
-        QCOMPARE(LoadFromFile(dir.filePath(QStringLiteral("missing.txt"))), QString());
-    }
-
-    void holdFileLocksOutASecondHolder()
-    {
-        QTemporaryDir dir;
-        const QString lock = dir.filePath(QStringLiteral("KorvaZ7W.tmp"));
-        const int held = FileHelpers::WriteAndHoldFile(lock, QStringLiteral("USER@BOX"));
-        QVERIFY(held >= 0);
-        QCOMPARE(FileHelpers::LoadFromFile(lock), QStringLiteral("USER@BOX\r\n"));
-        QCOMPARE(FileHelpers::WriteAndHoldFile(lock, QStringLiteral("other")), -1);
-        QCOMPARE(FileHelpers::LoadFromFile(lock), QStringLiteral("USER@BOX\r\n"));
-        QCOMPARE(FileHelpers::WriteAndHoldFile(dir.filePath(QStringLiteral("no/dir/x")), QString()), -1);
     }
 };
 

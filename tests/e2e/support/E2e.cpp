@@ -219,6 +219,21 @@ void rawKeys(const QString &window, const QStringList &combos)
     XCloseDisplay(display);
 }
 
+void setClipboard(const QString &text)
+{
+    QProcess::startDetached(QStringLiteral("sh"),
+                            {QStringLiteral("-c"), QStringLiteral("printf %s \"$1\" | DISPLAY=\"$2\" xclip -selection clipboard"),
+                             QStringLiteral("sh"), text, qEnvironmentVariable("KORVA_E2E_DISPLAY")});
+    waitFor([&] {
+        return x({QStringLiteral("xclip"), QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}).out == text;
+    }, 5000);
+}
+
+void stopClipboard()
+{
+    x({QStringLiteral("pkill"), QStringLiteral("-x"), QStringLiteral("xclip")});
+}
+
 void setNumLock(bool on)
 {
     auto isOn = [] {

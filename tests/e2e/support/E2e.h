@@ -77,6 +77,10 @@ void key(const QString &window, const QStringList &keys);
 // modifier of its own added or toggled on the way (xdotool toggles NumLock around keypad
 // keys, which the program sees as NumLock presses).
 void rawKeys(const QString &window, const QStringList &combos);
+// Puts text on the display's clipboard (through xclip, which stays to serve it; stopClipboard
+// ends it) and waits until the clipboard holds it.
+void setClipboard(const QString &text);
+void stopClipboard();
 // Sets the keyboard's NumLock; keypad digits then reach programs as digits (on) or as
 // navigation keys (off).
 void setNumLock(bool on);

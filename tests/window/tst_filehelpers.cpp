@@ -27,6 +27,7 @@ private slots:
         QTest::newRow("a name in the root has the root as its folder") << "/x.png" << ".png" << "x.png" << "x" << "/";
         QTest::newRow("folder with final slash") << "/p/q/" << "" << "" << "" << "/p/q";
         QTest::newRow("empty") << "" << "" << "" << "" << "";
+        QTest::newRow("web address") << "http://site/x/y.gif" << ".gif" << "y.gif" << "y" << "http://site/x";
     }
     void splitters()
     {
@@ -122,6 +123,18 @@ private slots:
         QCOMPARE(read(file), QByteArray("only\r\n"));
         LogToFile(dir.filePath("no/such/folder/log.txt"), "lost", false); // ignored quietly
         QVERIFY(!QFileInfo::exists(dir.filePath("no/such/folder/log.txt")));
+    }
+
+    void holdFileLocksOutASecondHolder()
+    {
+        QTemporaryDir dir;
+        const QString lock = dir.filePath(QStringLiteral("KorvaZ7W.tmp"));
+        const int held = WriteAndHoldFile(lock, QStringLiteral("USER@BOX"));
+        QVERIFY(held >= 0);
+        QCOMPARE(LoadFromFile(lock), QStringLiteral("USER@BOX\r\n"));
+        QCOMPARE(WriteAndHoldFile(lock, QStringLiteral("other")), -1);
+        QCOMPARE(LoadFromFile(lock), QStringLiteral("USER@BOX\r\n"));
+        QCOMPARE(WriteAndHoldFile(dir.filePath(QStringLiteral("no/dir/x")), QString()), -1);
     }
 };
 
