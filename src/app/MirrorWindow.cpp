@@ -439,6 +439,26 @@ void MirrorWindow::showPlaySlide(bool shown)
     m_playSlide->setVisible(shown);
 }
 
+int MirrorWindow::pictureTop() const
+{
+    return m_picture1->y();
+}
+
+int MirrorWindow::pictureHeight() const
+{
+    return m_picture1->height();
+}
+
+int MirrorWindow::windowHeight() const
+{
+    return height();
+}
+
+void MirrorWindow::setPictureTop(int top)
+{
+    m_picture1->move(m_picture1->x(), top);
+}
+
 // ---- Clones
 
 void MirrorWindow::CloneMirror()

@@ -132,6 +132,10 @@ public:
     // Slideshow host
     void RefreshFeed() override;
     void showPlaySlide(bool shown) override;
+    int pictureTop() const override;
+    int pictureHeight() const override;
+    int windowHeight() const override;
+    void setPictureTop(int top) override;
 
     // Clones: further windows of this process on the current picture.
     void CloneMirror();

@@ -1,6 +1,7 @@
 #include "content/Slideshow.h"
 
 #include "app/MirrorState.h"
+#include "window/Twips.h"
 
 #include <QDateTime>
 
@@ -44,6 +45,15 @@ void Slideshow::resume()
 
 void Slideshow::tick()
 {
+    if (m_state.autoScroll && m_state.pictureReady) {
+        if (!m_rest.hasExpired())
+            return;
+        if (m_state.scrollingUp)
+            ScrollPageUp();
+        else
+            ScrollPageDown();
+        return;
+    }
     ++m_state.idleTicks;
     const qint32 idle = m_host.GetIdleSeconds();
     if (!m_state.pictureReady)
@@ -74,4 +84,55 @@ void Slideshow::tick()
         m_state.idleTicks = 0;
     else if (m_state.idleExitSeconds != 0)
         m_host.AnimateExit(true);
+}
+
+namespace {
+constexpr int ScrollStepTwips = 15;
+constexpr int RestMs = 2000;
+} // namespace
+
+void Slideshow::Pause(int lMilliseconds)
+{
+    m_rest.setRemainingTime(lMilliseconds);
+}
+
+void Slideshow::ScrollPageDown()
+{
+    const int step = qMax(1, Twips::toPixelsY(ScrollStepTwips));
+    if (m_host.pictureTop() + m_host.pictureHeight() > m_host.windowHeight()) {
+        m_host.setPictureTop(m_host.pictureTop() - step);
+        return;
+    }
+    m_state.scrollingUp = true;
+    m_state.autoScroll = true;
+    Pause(RestMs);
+}
+
+void Slideshow::ScrollPageUp()
+{
+    const int step = qMax(1, Twips::toPixelsY(ScrollStepTwips));
+    if (m_host.pictureTop() < 0) {
+        m_host.setPictureTop(qMin(0, m_host.pictureTop() + step));
+        return;
+    }
+    m_state.scrollingUp = false;
+    m_state.autoScroll = true;
+    Pause(RestMs);
+    if (m_state.slideshowOn)
+        NextSlide();
+}
+
+void Slideshow::NextSlide()
+{
+    ContentList &list = m_state.content;
+    m_state.autoScroll = false;
+    m_host.showPlaySlide(false);
+    list.currentIndex = qint16(list.currentIndex + 1);
+    m_timer1.stop();
+    if (list.currentIndex > list.lastIndex)
+        list.currentIndex = 0;
+    m_host.GetPictureURL(list.current().source);
+    m_host.FitWindow();
+    m_timer1.start();
+    m_state.autoScroll = true;
 }

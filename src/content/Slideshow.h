@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QDeadlineTimer>
 #include <QTimer>
 
 struct MirrorState;
@@ -15,6 +16,13 @@ public:
     virtual void AnimateExit(bool animate) = 0;
     virtual qint32 GetIdleSeconds() = 0;
     virtual void showPlaySlide(bool shown) = 0;
+    virtual void GetPictureURL(const QString &source) = 0;
+    virtual void FitWindow() = 0;
+    // The picture's place inside the window, in pixels, for auto-scroll.
+    virtual int pictureTop() const = 0;
+    virtual int pictureHeight() const = 0;
+    virtual int windowHeight() const = 0;
+    virtual void setPictureTop(int top) = 0;
 };
 
 // Timer1: the slideshow's steps, the idle exit and the feed refresh.
@@ -33,9 +41,16 @@ public:
     // Runs again at the slideshow's pace.
     void resume();
     void tick();
+    // One auto-scroll step: the picture crawls up until its bottom shows, rests, crawls back.
+    void ScrollPageDown();
+    void ScrollPageUp();
+    void NextSlide();
+    // A rest that lets the window go on answering; ticks do nothing until it is over.
+    void Pause(int lMilliseconds);
 
 private:
     MirrorState &m_state;
     SlideshowHost &m_host;
     QTimer m_timer1;
+    QDeadlineTimer m_rest;
 };

@@ -266,6 +266,20 @@ private slots:
         QVERIFY(!QFile::exists(box.path(QStringLiteral("pwned"))));
     }
 
+    void spaceScrollsATallPictureDownAndBack()
+    {
+        Started s(rows(200, 500), {QStringLiteral("wh=200,200")});
+        QVERIFY(s.sizeIs(QSize(200, 200)));
+        QVERIFY(waitFor([&] { return rowShownAt(grab(s.window), 0) == 0; }));
+        key(s.window, {QStringLiteral("space")});
+        QVERIFY(waitFor([&] { return rowShownAt(grab(s.window), 199) == 499; }, 15000));
+        QVERIFY(waitFor([&] { return rowShownAt(grab(s.window), 0) == 0; }, 15000));
+        // Space again stops it where it is.
+        key(s.window, {QStringLiteral("space")});
+        const int stoppedAt = rowShownAt(grab(s.window), 0);
+        QVERIFY(!waitFor([&] { return rowShownAt(grab(s.window), 0) != stoppedAt; }, 1000));
+    }
+
     void doubleClickSlidesOffAndEnds()
     {
         Started s(quarters(160, 100), {QStringLiteral("xy=1500,500")});
