@@ -44,7 +44,8 @@ Startup::Outcome Startup::Load(const QString &commandLine)
     m_state.exeName = m_program.exeName();
 
     // 2-3
-    if (!kindOfStart() || !countStart())
+    kindOfStart();
+    if (!countStart())
         return Outcome::End;
 
     // 4. Environment
@@ -119,14 +120,13 @@ Startup::Outcome Startup::Load(const QString &commandLine)
     return Outcome::Run;
 }
 
-bool Startup::kindOfStart()
+void Startup::kindOfStart()
 {
     const QString exe = m_state.exeName.toLower();
     m_state.kioskMode = CommandLine::isKioskLine(m_target) || exe == QLatin1String("tamsoro");
     m_state.keywordExeMode = exe.left(7) == QLatin1String("korvacm") && exe.mid(7, 1) == QLatin1String("-")
         && exe.size() > 9;
     m_state.brandTitle = exe.startsWith(QLatin1String("tamso")) ? AlternateBrand : QStringLiteral("Korva® Dovodi");
-    return true;
 }
 
 bool Startup::countStart()

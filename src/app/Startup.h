@@ -77,10 +77,9 @@ public:
 
     // Facts the later steps and the About text use.
     QString commandLine() const { return m_commandLine; }
-    QString dateSuffix() const { return m_dateSuffix; }
 
 private:
-    bool kindOfStart();
+    void kindOfStart();
     bool countStart();
     void reportUse();
     void settleLocale();

@@ -130,6 +130,14 @@ std::optional<ProfileFile::Lines> ProfileFile::load()
     return lines;
 }
 
+std::optional<ProfileFile::Lines> ProfileFile::loadForWrite()
+{
+    auto lines = load();
+    if (!lines && m_error == ENOENT)
+        return Lines{};
+    return lines;
+}
+
 bool ProfileFile::save(const Lines &lines)
 {
     QString text;
@@ -219,9 +227,10 @@ struct HeldLock {
 bool ProfileFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     const HeldLock held{lock()};
-    Lines lines = load().value_or(Lines{});
-    if (m_error && m_error != ENOENT)
+    auto loaded = loadForWrite();
+    if (!loaded)
         return false;
+    Lines &lines = *loaded;
     const QString entry = oneLine(key).trimmed() + u'=' + oneLine(value);
     const qsizetype header = findSection(lines.text, section);
     if (header < 0) {
@@ -243,9 +252,10 @@ bool ProfileFile::writeString(const QString &section, const QString &key, const 
 bool ProfileFile::writeSection(const QString &section, const QStringList &entries)
 {
     const HeldLock held{lock()};
-    Lines lines = load().value_or(Lines{});
-    if (m_error && m_error != ENOENT)
+    auto loaded = loadForWrite();
+    if (!loaded)
         return false;
+    Lines &lines = *loaded;
     QStringList body;
     for (const QString &e : entries)
         body << oneLine(e);

@@ -38,6 +38,8 @@ private:
         QString eol = QStringLiteral("\n");
     };
     std::optional<Lines> load();
+    // The file's lines for a rewrite: none yet when it is missing; nullopt when it can't be read.
+    std::optional<Lines> loadForWrite();
     bool save(const Lines &lines);
     int lock();
 

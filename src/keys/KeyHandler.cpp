@@ -1,7 +1,6 @@
 #include "keys/KeyHandler.h"
 
 #include "app/MirrorState.h"
-#include "config/Sites.h"
 #include "keys/DesktopPrograms.h"
 #include "keys/KeyCommands.h"
 #include "keys/KeyText.h"
@@ -40,7 +39,7 @@ bool KeyHandler::InputMode() const
 
 void KeyHandler::OnlineHelp()
 {
-    m_programs.openHelp(Sites::load().product);
+    m_programs.openHelp(m_state.siteBaseUrl);
 }
 
 QString KeyHandler::currentSource() const

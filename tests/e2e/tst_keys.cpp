@@ -22,9 +22,7 @@ struct Slides {
         box.initMain();
         QDir().mkpath(box.path(QStringLiteral("pics")));
         for (int i = 0; i < Count; ++i) {
-            QImage image(sizeOf(i), QImage::Format_RGB32);
-            image.fill(colourOf(i));
-            image.save(box.path(QStringLiteral("pics/slide%1.bmp").arg(i + 1)));
+            solid(sizeOf(i), colourOf(i)).save(box.path(QStringLiteral("pics/slide%1.bmp").arg(i + 1)));
         }
         mirror = std::make_unique<Program>(box, binPath(QStringLiteral("korvacm")),
                                            QStringList{box.path(QStringLiteral("pics/*.bmp"))});

@@ -10,12 +10,6 @@ using namespace e2e;
 
 namespace {
 
-QImage solid(int width, int height, QColor colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
 
 struct Pictures {
     // Distinct sizes and colours, so the window shows which one is on.
@@ -27,7 +21,7 @@ struct Pictures {
     {
         QDir().mkpath(folder);
         for (int i = 0; i < Count; ++i)
-            solid(size(i).width(), size(i).height(), colour(i))
+            solid(size(i), colour(i))
                 .save(folder + QStringLiteral("/%1%2.%3").arg(prefix).arg(i + 1).arg(ext));
     }
 };

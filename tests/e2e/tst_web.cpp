@@ -19,12 +19,6 @@ QByteArray encoded(const QImage &image, const char *format)
     return bytes;
 }
 
-QImage solid(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
 
 QByteArray gif(QSize size, const QString &colour)
 {

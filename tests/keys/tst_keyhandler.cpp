@@ -127,7 +127,6 @@ private slots:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        qputenv("KORVA_SITE_PRODUCT", "http://127.0.0.1:9/korva site");
         QDir().mkpath(m_dir.filePath(QStringLiteral("config/korva")));
         QFile ini(m_dir.filePath(QStringLiteral("config/korva/programs.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
@@ -407,6 +406,7 @@ private slots:
         QFETCH(QString, after);
 
         MirrorState state;
+        state.siteBaseUrl = QStringLiteral("http://127.0.0.1:9/korva site");
         RecordingCommands window;
         RecordingLauncher launcher(window.log);
         FakeSystemInfo system;

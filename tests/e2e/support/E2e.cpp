@@ -174,15 +174,12 @@ QString title(const QString &window)
     return x({QStringLiteral("xdotool"), QStringLiteral("getwindowname"), window}).out.trimmed();
 }
 
-// Gives the window the keyboard focus. The server answers at once, but the program learns
-// of it from an event of its own, and keys that come before that event are lost; so a newly
-// focused window gets a moment to take it.
+// Gives the window the keyboard focus, unless it has it already.
 static void focus(const QString &window)
 {
     if (x({QStringLiteral("xdotool"), QStringLiteral("getwindowfocus")}).out.trimmed() == window)
         return;
     x({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    QThread::msleep(150);
 }
 
 void key(const QString &window, const QStringList &keys)
@@ -253,6 +250,13 @@ QImage grab(const QString &window)
 QImage grabScreen()
 {
     return grab(QStringLiteral("root"));
+}
+
+QImage solid(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
 }
 
 QImage quarters(int width, int height)

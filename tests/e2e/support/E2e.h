@@ -91,6 +91,8 @@ QImage grabScreen();
 template <typename F>
 bool waitFor(F condition, int timeoutMs = 10000);
 
+// A picture of one colour.
+QImage solid(QSize size, QColor colour);
 // A picture of the given size made of four coloured quarters: red, green, blue, yellow.
 QImage quarters(int width, int height);
 bool samePixels(const QImage &a, const QImage &b);
