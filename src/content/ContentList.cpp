@@ -19,7 +19,7 @@ void ContentList::reset(const QString &source)
 {
     m_slots = {ContentEntry{source}};
     lastIndex = 0;
-    currentIndex = 0;
+    m_current = 0;
 }
 
 void ContentList::resizeKeep(int upper)

@@ -23,15 +23,16 @@ public:
     ContentList() { m_slots.resize(1); }
 
     qint16 lastIndex = 0;
-    // Between operations within 0..lastIndex; a slide transition may park it at -1 or lastIndex + 1.
-    qint16 currentIndex = 0;
+    // Between operations within 0..lastIndex; a slide transition may park it at -1 or
+    // lastIndex + 1. Only the navigator moves it.
+    qint16 currentIndex() const { return m_current; }
 
     int upperBound() const { return int(m_slots.size()) - 1; }
     // The slot at i; an index outside the slots gives a shared empty entry.
     ContentEntry &at(int i);
     const ContentEntry &at(int i) const;
-    ContentEntry &current() { return at(currentIndex); }
-    const ContentEntry &current() const { return at(currentIndex); }
+    ContentEntry &current() { return at(m_current); }
+    const ContentEntry &current() const { return at(m_current); }
     bool valid(int i) const { return i >= 0 && i < m_slots.size(); }
 
     // A new list of one slot holding the source.
@@ -52,6 +53,9 @@ public:
     static QString RemoveFileNameDuplicates(QString &sFileName);
 
 private:
+    friend class Navigator;
+
     QList<ContentEntry> m_slots;
+    qint16 m_current = 0;
     ContentEntry m_outside;
 };

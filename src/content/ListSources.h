@@ -1,6 +1,7 @@
 #pragma once
 #include "content/ContentList.h"
 #include "content/ListHost.h"
+#include "content/Navigator.h"
 
 #include <QImage>
 #include <QString>
@@ -12,7 +13,7 @@
 // entries) quietly takes nothing more.
 class ListSources {
 public:
-    ListSources(ContentList &list, ListHost &host) : m_list(list), m_host(host) {}
+    ListSources(Navigator &navigator, ListHost &host) : m_navigator(navigator), m_list(navigator.list()), m_host(host) {}
 
     static constexpr int MaxDropItems = 365;
     static constexpr const char *CopyFileName = "KorvaCM_Copy.txt";
@@ -72,6 +73,7 @@ private:
     void rebuild(const QStringList &sources);
     bool full() const { return m_list.lastIndex >= ContentList::MaxLastIndex; }
 
+    Navigator &m_navigator;
     ContentList &m_list;
     ListHost &m_host;
 };

@@ -37,7 +37,7 @@ void ListSources::DragDropFile(const QString &name, int n, int count)
     // Appended before it is shown, so its picture size lands on its own entry.
     if (!m_list.AppendEntry(name))
         return;
-    m_list.currentIndex = m_list.lastIndex;
+    m_navigator.setCurrentIndex(m_list.lastIndex);
     if (n == count)
         m_host.GetPictureURL(name);
 }

@@ -72,7 +72,7 @@ bool ListSources::LoadImages(const QString &pattern, bool includeSubFolders)
     if (!paths.isEmpty()) {
         rebuild(paths);
         // Callers set the index afterwards; until then it must not point past the new end.
-        m_list.currentIndex = qBound<qint16>(0, m_list.currentIndex, m_list.lastIndex);
+        m_navigator.setCurrentIndex(m_list.currentIndex());
         m_host.GetPictureURL(m_list.at(0).source);
     }
     m_host.FitWindow();

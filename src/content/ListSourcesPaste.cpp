@@ -21,7 +21,7 @@ void ListSources::LoadImagePlayList(const QString &file, const QString &text)
     m_list.LoadArrayURL(lines, 0);
     m_list.lastIndex = qint16(m_list.upperBound());
     // Current before showing, so the picture's size is recorded on the entry it belongs to.
-    m_list.currentIndex = 0;
+    m_navigator.setCurrentIndex(0);
     m_host.GetPictureURL(m_list.at(0).source);
     if (!file.isEmpty() && FileNameOnly(file).startsWith(QLatin1String(OneTimeListPrefix)))
         QFile::remove(file);
@@ -40,7 +40,7 @@ void ListSources::PasteURL(QString &text)
                    || ending == QLatin1String(".png"))) {
         if (!m_list.AppendEntry(work))
             return;
-        m_list.currentIndex = m_list.lastIndex;
+        m_navigator.setCurrentIndex(m_list.lastIndex);
         m_host.GetPictureURL(work);
         m_host.FitWindow();
     } else if (severalLines || IsURL(work)) {
@@ -59,12 +59,12 @@ void ListSources::LoadClipBoardPlayList(const QString &text)
         if (!m_host.FillVariables(line) || line.isEmpty() || !(IsURL(line) || FileFound(line)))
             continue;
         added = m_list.AppendEntry(line) || added;
-        m_list.currentIndex = m_list.lastIndex;
+        m_navigator.setCurrentIndex(m_list.lastIndex);
     }
     // Nothing valid: the picture on show stays in step with the current entry.
     if (!added)
         return;
-    m_list.currentIndex = m_list.lastIndex;
+    m_navigator.setCurrentIndex(m_list.lastIndex);
     m_host.GetPictureURL(m_list.at(m_list.lastIndex).source);
     m_host.FitWindow();
 }

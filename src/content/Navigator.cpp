@@ -1,98 +1,141 @@
 #include "content/Navigator.h"
 
-#include "app/CommandLine.h"
-#include "app/MirrorState.h"
+#include "base/FileHelpers.h"
+#include "base/Numbers.h"
 #include "platform/ProcessLauncher.h"
-#include "window/FileHelpers.h"
 
 #include <QFile>
 
 void Navigator::showCurrent()
 {
-    m_host.GetPictureURL(m_state.content.current().source);
-    m_host.FitWindow();
-    if (!m_state.triggerCommand.isEmpty())
-        RunTrigger();
+    m_host.loadPicture(m_list.current().source);
+    m_host.fitWindow();
+    if (!m_trigger.isEmpty())
+        runTrigger();
 }
 
-void Navigator::Back_Click()
+bool Navigator::slide(SlideTransition::Direction direction)
 {
-    if (m_state.slideHorizontal)
-        return m_host.SlideContent(1);
-    if (m_state.slideVertical)
-        return m_host.SlideContent(3);
-    ContentList &list = m_state.content;
-    if (--list.currentIndex < 0) {
-        list.currentIndex = 0;
+    if (!m_transition)
+        return false;
+    m_transition->slide(direction);
+    return true;
+}
+
+void Navigator::showPrevious()
+{
+    if (m_slideHorizontal && slide(SlideTransition::FromRight))
+        return;
+    if (m_slideVertical && slide(SlideTransition::FromTop))
+        return;
+    if (--m_list.m_current < 0) {
+        m_list.m_current = 0;
         return;
     }
     showCurrent();
 }
 
-void Navigator::Forward_Click()
+void Navigator::showNext()
 {
-    if (m_state.slideHorizontal)
-        return m_host.SlideContent(0);
-    if (m_state.slideVertical)
-        return m_host.SlideContent(2);
-    ContentList &list = m_state.content;
-    if (++list.currentIndex > list.lastIndex) {
-        list.currentIndex = list.lastIndex;
+    if (m_slideHorizontal && slide(SlideTransition::FromLeft))
+        return;
+    if (m_slideVertical && slide(SlideTransition::FromBottom))
+        return;
+    if (++m_list.m_current > m_list.lastIndex) {
+        m_list.m_current = m_list.lastIndex;
         return;
     }
     showCurrent();
 }
 
-void Navigator::First()
+// First and last step from the neighbour, so a one-entry list reloads its picture and a
+// transition slides in from the right side.
+void Navigator::showFirst()
 {
-    m_state.content.currentIndex = 1;
-    Back_Click();
+    m_list.m_current = 1;
+    showPrevious();
 }
 
-void Navigator::Last()
+void Navigator::showLast()
 {
-    m_state.content.currentIndex = qint16(m_state.content.lastIndex - 1);
-    Forward_Click();
+    m_list.m_current = qint16(m_list.lastIndex - 1);
+    showNext();
 }
 
-void Navigator::AdvanceSlide(QString &ChannelNo)
+void Navigator::showNextWrapping()
 {
-    ContentList &list = m_state.content;
-    double number = CommandLine::leadingNumber(ChannelNo.mid(1));
-    if (number > list.lastIndex + 1)
-        number = list.lastIndex + 1;
-    list.currentIndex = qMax<qint16>(0, CommandLine::roundToInt16(number - 1));
-    m_host.GetPictureURL(list.current().source);
-    ChannelNo.clear();
+    m_list.m_current = qint16(m_list.m_current + 1);
+    if (m_list.m_current > m_list.lastIndex)
+        m_list.m_current = 0;
+    m_host.loadPicture(m_list.current().source);
+    m_host.fitWindow();
 }
 
-void Navigator::DeleteCurrentEntry(bool bDeleteFile)
+void Navigator::slideOrShowNext()
 {
-    ContentList &list = m_state.content;
-    const QString source = list.current().source;
+    if (m_slideVertical && slide(SlideTransition::FromBottom))
+        return;
+    showNext();
+}
+
+void Navigator::slideOrShowPrevious()
+{
+    if (m_slideVertical && slide(SlideTransition::FromTop))
+        return;
+    showPrevious();
+}
+
+void Navigator::toggleBothSlides()
+{
+    m_bothSlides = !m_bothSlides;
+    if (m_bothSlides)
+        m_slideHorizontal = m_slideVertical = true;
+}
+
+void Navigator::goToNumber(QString &typed)
+{
+    double number = Numbers::leadingNumber(typed.mid(1));
+    if (number > m_list.lastIndex + 1)
+        number = m_list.lastIndex + 1;
+    m_list.m_current = qMax<qint16>(0, Numbers::roundToInt16(number - 1));
+    m_host.loadPicture(m_list.current().source);
+    typed.clear();
+}
+
+void Navigator::deleteCurrent(bool deleteFile)
+{
+    const QString source = m_list.current().source;
     // Into the desktop's trash where there is one, so a slip of the key can be undone.
-    if (bDeleteFile && FileHelpers::FileFound(source) && !QFile::moveToTrash(source))
+    if (deleteFile && FileHelpers::FileFound(source) && !QFile::moveToTrash(source))
         QFile::remove(source);
 
-    list.ShiftDownScreens(list.currentIndex + 1);
-    list.lastIndex = qint16(list.lastIndex - 1);
-    list.currentIndex = qMax<qint16>(list.currentIndex, 0);
-    list.lastIndex = qMax<qint16>(list.lastIndex, 0);
-    list.currentIndex = qMin(list.currentIndex, list.lastIndex);
+    m_list.ShiftDownScreens(m_list.m_current + 1);
+    m_list.lastIndex = qint16(m_list.lastIndex - 1);
+    m_list.m_current = qMax<qint16>(m_list.m_current, 0);
+    m_list.lastIndex = qMax<qint16>(m_list.lastIndex, 0);
+    m_list.m_current = qMin(m_list.m_current, m_list.lastIndex);
 
-    const QString next = list.current().source;
-    m_host.GetPictureURL(next.isEmpty() ? m_host.splashAddress() : next);
-    m_host.FitWindow();
+    const QString next = m_list.current().source;
+    m_host.loadPicture(next.isEmpty() ? m_host.splashAddress() : next);
+    m_host.fitWindow();
 }
 
-void Navigator::RunTrigger()
+void Navigator::setCurrentIndex(int index)
 {
-    const QString &command = m_state.triggerCommand;
-    const ContentList &list = m_state.content;
+    m_list.m_current = qint16(qBound(0, index, int(qMax<qint16>(m_list.lastIndex, 0))));
+}
+
+void Navigator::resetList(const QString &source)
+{
+    m_list.reset(source);
+}
+
+void Navigator::runTrigger()
+{
     Placeholders fill;
-    if (command.contains(QLatin1String("%1")))
-        fill = {{QStringLiteral("%1"), QString::number(list.currentIndex)}};
-    else if (command.contains(QLatin1String("%url")))
-        fill = {{QStringLiteral("%url"), list.current().source}};
-    m_launcher.startCommandLine(command, WindowStyle::MinimizedFocus, fill);
+    if (m_trigger.contains(QLatin1String("%1")))
+        fill = {{QStringLiteral("%1"), QString::number(m_list.m_current)}};
+    else if (m_trigger.contains(QLatin1String("%url")))
+        fill = {{QStringLiteral("%url"), m_list.current().source}};
+    m_launcher.startCommandLine(m_trigger, WindowStyle::MinimizedFocus, fill);
 }

@@ -1,38 +1,86 @@
 #pragma once
+#include "content/ContentList.h"
+
 #include <QString>
 
-struct MirrorState;
 class ProcessLauncher;
 
 // What moving through the list asks of the window.
 class NavigationHost {
 public:
     virtual ~NavigationHost() = default;
-    virtual void GetPictureURL(const QString &source) = 0;
-    virtual void FitWindow() = 0;
-    virtual void SlideContent(int direction) = 0;
+    virtual void loadPicture(const QString &source) = 0;
+    virtual void fitWindow() = 0;
     // The address shown when the list has become empty.
     virtual QString splashAddress() const = 0;
 };
 
-// Back, forward, first, last, go to a number, delete, and the trigger after each step.
+// A slide transition takes over a step while its flag is on: it moves the two pictures and
+// moves the index itself when the animation starts.
+class SlideTransition {
+public:
+    virtual ~SlideTransition() = default;
+    enum Direction { FromLeft = 0, FromRight = 1, FromBottom = 2, FromTop = 3 };
+    virtual void slide(Direction direction) = 0;
+};
+
+// The content list and the place in it. The navigator alone moves the current index; every
+// move that shows a picture ends in one place, which shows it, fits the window and runs
+// the trigger command.
 class Navigator {
 public:
-    Navigator(MirrorState &state, NavigationHost &host, ProcessLauncher &launcher)
-        : m_state(state), m_host(host), m_launcher(launcher) {}
+    Navigator(NavigationHost &host, ProcessLauncher &launcher) : m_host(host), m_launcher(launcher) {}
 
-    void Back_Click();
-    void Forward_Click();
-    void First();
-    void Last();
-    void AdvanceSlide(QString &ChannelNo);
-    void DeleteCurrentEntry(bool bDeleteFile);
-    void RunTrigger();
+    ContentList &list() { return m_list; }
+    const ContentList &list() const { return m_list; }
+    int currentIndex() const { return m_list.currentIndex(); }
+    QString currentSource() const { return m_list.current().source; }
+
+    void showPrevious();
+    void showNext();
+    void showFirst();
+    void showLast();
+    // Auto-scroll's step: the next entry, after the last the first; no trigger runs.
+    void showNextWrapping();
+    // "." and a number, as typed: goes to that picture (1-based, clamped) and empties the text.
+    void goToNumber(QString &typed);
+    // Removes the current entry (and, when asked, moves its file to the trash) and shows the next.
+    void deleteCurrent(bool deleteFile);
+    // Makes an entry current without showing it: list sources set it before they show, so
+    // the picture's size is recorded on the entry it belongs to. Clamped to the list.
+    void setCurrentIndex(int index);
+    // A new list of one entry, current.
+    void resetList(const QString &source);
+
+    // The command run after each step ("%1" the index, "%url" the source).
+    const QString &triggerCommand() const { return m_trigger; }
+    void setTriggerCommand(const QString &command) { m_trigger = command; }
+    void runTrigger();
+
+    // The slide-transition flags. Ctrl+F4 sets both, and switches neither off again.
+    bool slideHorizontal() const { return m_slideHorizontal; }
+    bool slideVertical() const { return m_slideVertical; }
+    void setSlideHorizontal(bool on) { m_slideHorizontal = on; }
+    void setSlideVertical(bool on) { m_slideVertical = on; }
+    void toggleSlideHorizontal() { m_slideHorizontal = !m_slideHorizontal; }
+    void toggleSlideVertical() { m_slideVertical = !m_slideVertical; }
+    void toggleBothSlides();
+    // PgDn and PgUp with the vertical flag on slide up and down; without it they step.
+    void slideOrShowNext();
+    void slideOrShowPrevious();
+    // Until a transition is installed, a flag that is on leaves the steps as plain steps.
+    void setTransition(SlideTransition *transition) { m_transition = transition; }
 
 private:
     void showCurrent();
+    bool slide(SlideTransition::Direction direction);
 
-    MirrorState &m_state;
     NavigationHost &m_host;
     ProcessLauncher &m_launcher;
+    ContentList m_list;
+    QString m_trigger;
+    bool m_slideHorizontal = false;
+    bool m_slideVertical = false;
+    bool m_bothSlides = false;
+    SlideTransition *m_transition = nullptr;
 };

@@ -1,138 +1,199 @@
 #include "content/Slideshow.h"
 
-#include "app/MirrorState.h"
-#include "window/Twips.h"
+#include "base/Twips.h"
+#include "content/Navigator.h"
+#include "platform/Clock.h"
+#include "sysinfo/SystemInfo.h"
 
-#include <QDateTime>
+namespace {
+constexpr int ScrollStepTwips = 15;
+constexpr int RestMs = 2000;
+// Never refreshed: as long ago as a refresh can be.
+constexpr qint64 NeverMinutes = 1440LL * 36500;
+} // namespace
 
-Slideshow::Slideshow(MirrorState &state, SlideshowHost &host) : m_state(state), m_host(host)
+Slideshow::Slideshow(Navigator &navigator, SlideshowHost &host, SystemInfo &system, const Clock &clock)
+    : m_navigator(navigator), m_host(host), m_system(system), m_clock(clock)
 {
-    m_timer1.setInterval(IdleInterval);
-    connect(&m_timer1, &QTimer::timeout, this, &Slideshow::tick);
+    m_timer.setInterval(IdleInterval);
+    connect(&m_timer, &QTimer::timeout, this, &Slideshow::tick);
 }
 
-bool Slideshow::running() const
+void Slideshow::setIdleExitSeconds(int seconds)
 {
-    return m_state.slideshowOn;
+    m_idleExitSeconds = qint16(seconds);
+    if (m_idleExitSeconds > 0 && !m_timer.isActive())
+        m_timer.start();
 }
 
-void Slideshow::StartSlideShow()
+void Slideshow::toggle()
 {
-    m_state.slideshowOn = !m_state.slideshowOn;
-    if (!m_state.slideshowOn) {
-        m_timer1.stop();
-        m_timer1.setInterval(IdleInterval);
-        m_host.showPlaySlide(false);
+    m_on = !m_on;
+    if (!m_on) {
+        m_timer.stop();
+        m_timer.setInterval(IdleInterval);
+        m_host.showPlaySign(false);
     } else {
-        m_timer1.setInterval(SlideInterval);
-        m_timer1.start();
-        m_host.showPlaySlide(true);
+        m_timer.setInterval(SlideInterval);
+        m_timer.start();
+        m_host.showPlaySign(true);
     }
 }
 
 void Slideshow::stop()
 {
-    m_state.slideshowOn = false;
-    m_timer1.stop();
+    m_on = false;
+    m_timer.stop();
 }
 
 void Slideshow::resume()
 {
-    m_state.slideshowOn = true;
-    m_timer1.setInterval(SlideInterval);
-    m_timer1.start();
+    m_on = true;
+    m_timer.setInterval(SlideInterval);
+    m_timer.start();
+}
+
+void Slideshow::toggleAutoScroll()
+{
+    m_autoScroll = !m_autoScroll;
+    if (m_host.pictureTop() >= 0)
+        m_host.setPictureTop(0);
+    m_timer.setInterval(m_autoScroll ? ScrollInterval : IdleInterval);
+    if (m_autoScroll)
+        m_timer.start();
+    else
+        m_timer.stop();
+}
+
+void Slideshow::stopAutoScroll()
+{
+    m_autoScroll = false;
+    m_timer.setInterval(m_on ? SlideInterval : IdleInterval);
+    // The tick also counts toward the idle exit, so it keeps running when either needs it.
+    if (m_on || m_idleExitSeconds > 0)
+        m_timer.start();
+    else
+        m_timer.stop();
+}
+
+void Slideshow::pictureSizeChanging(int nextView)
+{
+    if (m_on)
+        m_resumeAfterView = true;
+    else if (nextView == 1)
+        m_resumeAfterView = false;
+    stop();
+}
+
+void Slideshow::normalViewRestored()
+{
+    if (m_resumeAfterView)
+        resume();
+}
+
+void Slideshow::hideToggled(bool hiding)
+{
+    if (m_on)
+        m_resumeAfterHide = true;
+    else if (hiding)
+        m_resumeAfterHide = false;
+}
+
+void Slideshow::hidden()
+{
+    if (m_timer.isActive())
+        stop();
+}
+
+void Slideshow::unhidden()
+{
+    if (m_resumeAfterHide)
+        resume();
+    else
+        m_on = false;
 }
 
 void Slideshow::tick()
 {
-    if (m_state.autoScroll && m_state.pictureReady) {
-        if (!m_rest.hasExpired())
+    if (m_autoScroll && m_host.pictureReady()) {
+        if (resting())
             return;
-        if (m_state.scrollingUp)
-            ScrollPageUp();
+        if (m_scrollingUp)
+            scrollUp();
         else
-            ScrollPageDown();
+            scrollDown();
         return;
     }
-    ++m_state.idleTicks;
-    const qint32 idle = m_host.GetIdleSeconds();
-    if (!m_state.pictureReady)
+    ++m_idleTicks;
+    const qint32 idle = m_system.GetIdleSeconds();
+    if (!m_host.pictureReady())
         return;
-    if (m_state.slideshowOn) {
-        m_host.showPlaySlide(false);
-        m_timer1.setInterval(SlideInterval);
-        if (m_state.content.currentIndex < m_state.content.lastIndex) {
-            m_host.Forward_Click();
-        } else {
-            m_state.content.currentIndex = 1;
-            m_host.Back_Click();
+    if (m_on) {
+        m_host.showPlaySign(false);
+        m_timer.setInterval(SlideInterval);
+        if (m_navigator.currentIndex() < m_navigator.list().lastIndex)
+            m_navigator.showNext();
+        else
+            m_navigator.showFirst();
+        const QDateTime now = m_clock.now();
+        const qint64 minutes = m_lastRefresh.isValid() ? m_lastRefresh.secsTo(now) / 60 : NeverMinutes;
+        if (m_refreshMinutes != 0 && m_refreshMinutes < minutes) {
+            m_lastRefresh = now;
+            m_host.refreshFeed();
         }
-        const QDateTime now = QDateTime::currentDateTime();
-        const qint64 minutes = m_state.lastRefresh.isValid() ? m_state.lastRefresh.secsTo(now) / 60 : 1440 * 36500;
-        if (m_state.refreshMinutes != 0 && m_state.refreshMinutes < minutes) {
-            m_state.lastRefresh = now;
-            m_host.RefreshFeed();
-        }
-        if (m_state.kioskMode)
-            m_host.CenterForm();
-    } else if (m_timer1.interval() != IdleInterval) {
-        m_timer1.setInterval(IdleInterval);
+        if (m_kiosk)
+            m_host.centreWindow();
+    } else if (m_timer.interval() != IdleInterval) {
+        m_timer.setInterval(IdleInterval);
     }
-    if (m_state.idleTicks < m_state.idleExitSeconds)
+    if (m_idleTicks < m_idleExitSeconds)
         return;
-    if (idle < m_state.idleExitSeconds)
-        m_state.idleTicks = 0;
-    else if (m_state.idleExitSeconds != 0)
-        m_host.AnimateExit(true);
+    if (idle < m_idleExitSeconds)
+        m_idleTicks = 0;
+    else if (m_idleExitSeconds != 0)
+        m_host.slideOffAndClose();
 }
 
-namespace {
-constexpr int ScrollStepTwips = 15;
-constexpr int RestMs = 2000;
-} // namespace
-
-void Slideshow::Pause(int lMilliseconds)
+void Slideshow::rest(int ms)
 {
-    m_rest.setRemainingTime(lMilliseconds);
+    m_restUntil = m_clock.tickCount() + quint32(ms);
+    m_restSet = true;
 }
 
-void Slideshow::ScrollPageDown()
+bool Slideshow::resting() const
+{
+    // The tick count wraps at 32 bits; the signed difference stays right across the wrap.
+    return m_restSet && qint32(m_restUntil - m_clock.tickCount()) > 0;
+}
+
+void Slideshow::scrollDown()
 {
     const int step = qMax(1, Twips::toPixelsY(ScrollStepTwips));
     if (m_host.pictureTop() + m_host.pictureHeight() > m_host.windowHeight()) {
         m_host.setPictureTop(m_host.pictureTop() - step);
         return;
     }
-    m_state.scrollingUp = true;
-    m_state.autoScroll = true;
-    Pause(RestMs);
+    m_scrollingUp = true;
+    rest(RestMs);
 }
 
-void Slideshow::ScrollPageUp()
+void Slideshow::scrollUp()
 {
     const int step = qMax(1, Twips::toPixelsY(ScrollStepTwips));
     if (m_host.pictureTop() < 0) {
         m_host.setPictureTop(qMin(0, m_host.pictureTop() + step));
         return;
     }
-    m_state.scrollingUp = false;
-    m_state.autoScroll = true;
-    Pause(RestMs);
-    if (m_state.slideshowOn)
-        NextSlide();
+    m_scrollingUp = false;
+    rest(RestMs);
+    if (m_on)
+        nextScrolledSlide();
 }
 
-void Slideshow::NextSlide()
+void Slideshow::nextScrolledSlide()
 {
-    ContentList &list = m_state.content;
-    m_state.autoScroll = false;
-    m_host.showPlaySlide(false);
-    list.currentIndex = qint16(list.currentIndex + 1);
-    m_timer1.stop();
-    if (list.currentIndex > list.lastIndex)
-        list.currentIndex = 0;
-    m_host.GetPictureURL(list.current().source);
-    m_host.FitWindow();
-    m_timer1.start();
-    m_state.autoScroll = true;
+    m_host.showPlaySign(false);
+    m_timer.stop();
+    m_navigator.showNextWrapping();
+    m_timer.start();
 }

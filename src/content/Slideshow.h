@@ -1,23 +1,21 @@
 #pragma once
 #include <QObject>
-#include <QDeadlineTimer>
 #include <QTimer>
 
-struct MirrorState;
+class Clock;
+class Navigator;
+class SystemInfo;
 
-// What the one-second timer asks of the window.
+// What the slideshow's tick asks of the window.
 class SlideshowHost {
 public:
     virtual ~SlideshowHost() = default;
-    virtual void Forward_Click() = 0;
-    virtual void Back_Click() = 0;
-    virtual void RefreshFeed() = 0;
-    virtual void CenterForm() = 0;
-    virtual void AnimateExit(bool animate) = 0;
-    virtual qint32 GetIdleSeconds() = 0;
-    virtual void showPlaySlide(bool shown) = 0;
-    virtual void GetPictureURL(const QString &source) = 0;
-    virtual void FitWindow() = 0;
+    // A picture is on show (a web picture may still be on its way).
+    virtual bool pictureReady() const = 0;
+    virtual void refreshFeed() = 0;
+    virtual void centreWindow() = 0;
+    virtual void slideOffAndClose() = 0;
+    virtual void showPlaySign(bool shown) = 0;
     // The picture's place inside the window, in pixels, for auto-scroll.
     virtual int pictureTop() const = 0;
     virtual int pictureHeight() const = 0;
@@ -25,32 +23,71 @@ public:
     virtual void setPictureTop(int top) = 0;
 };
 
-// Timer1: the slideshow's steps, the idle exit and the feed refresh.
+// The window's tick: the slideshow's steps, auto-scroll, the idle exit and the feed
+// refresh. It alone owns the tick timer and its interval; the views tell it when they
+// take the picture away and give it back, and it decides whether to pause or go on.
 class Slideshow : public QObject {
+    Q_OBJECT
 public:
     static constexpr int IdleInterval = 1000;
     static constexpr int SlideInterval = 15000;
+    static constexpr int ScrollInterval = 5;
 
-    Slideshow(MirrorState &state, SlideshowHost &host);
+    Slideshow(Navigator &navigator, SlideshowHost &host, SystemInfo &system, const Clock &clock);
 
-    QTimer &timer1() { return m_timer1; }
-    bool running() const;
-    void StartSlideShow();
-    // Stops the steps and the timer, as the views do.
+    bool isRunning() const { return m_on; }
+    bool autoScrolling() const { return m_autoScroll; }
+    bool timerActive() const { return m_timer.isActive(); }
+    int interval() const { return m_timer.interval(); }
+
+    void setIdleExitSeconds(int seconds);
+    // A kiosk keeps its window in the middle of the screen at each step.
+    void setKiosk(bool kiosk) { m_kiosk = kiosk; }
+    int refreshMinutes() const { return m_refreshMinutes; }
+    void setRefreshMinutes(int minutes) { m_refreshMinutes = qint16(minutes); }
+
+    // S: starts the slideshow, or stops it.
+    void toggle();
     void stop();
-    // Runs again at the slideshow's pace.
     void resume();
+    // Space: the picture crawls down and back, or stops crawling.
+    void toggleAutoScroll();
+    // A double-click ends auto-scroll; the tick then goes on at the slideshow's or the idle pace.
+    void stopAutoScroll();
+
+    // The views: the thumbnail, logo and hidden views pause a running slideshow, and the
+    // normal view resumes it.
+    void pictureSizeChanging(int nextView);
+    void normalViewRestored();
+    void hideToggled(bool hiding);
+    void hidden();
+    void unhidden();
+
     void tick();
-    // One auto-scroll step: the picture crawls up until its bottom shows, rests, crawls back.
-    void ScrollPageDown();
-    void ScrollPageUp();
-    void NextSlide();
-    // A rest that lets the window go on answering; ticks do nothing until it is over.
-    void Pause(int lMilliseconds);
 
 private:
-    MirrorState &m_state;
+    void scrollDown();
+    void scrollUp();
+    void nextScrolledSlide();
+    void rest(int ms);
+    bool resting() const;
+
+    Navigator &m_navigator;
     SlideshowHost &m_host;
-    QTimer m_timer1;
-    QDeadlineTimer m_rest;
+    SystemInfo &m_system;
+    const Clock &m_clock;
+    QTimer m_timer;
+
+    bool m_kiosk = false;
+    bool m_on = false;
+    bool m_autoScroll = false;
+    bool m_scrollingUp = false;
+    bool m_resumeAfterView = false;
+    bool m_resumeAfterHide = false;
+    qint32 m_idleTicks = 0;
+    qint16 m_idleExitSeconds = 0;
+    qint16 m_refreshMinutes = 0;
+    QDateTime m_lastRefresh;
+    quint32 m_restUntil = 0;
+    bool m_restSet = false;
 };

@@ -1,12 +1,13 @@
 #include "window/DisplaySurface.h"
 
-#include "app/MirrorState.h"
-#include "content/Slideshow.h"
+#include "base/Twips.h"
+#include "config/StartupFacts.h"
+#include "content/Navigator.h"
+#include "sysinfo/SystemInfo.h"
 #include "window/Artwork.h"
 #include "window/ImageBox.h"
 #include "window/Pens.h"
 #include "window/PictureView.h"
-#include "window/Twips.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -23,10 +24,10 @@ constexpr int ThumbnailTwips = 1500;
 constexpr int ShrinkFromTwips = 8000;
 } // namespace
 
-DisplaySurface::DisplaySurface(MirrorState &state, QWidget &window, PictureView &picture1, ImageBox &image1,
-                               QImage &picTemp, Slideshow &slideshow, SurfaceHost &host)
-    : m_state(state), m_window(window), m_picture1(picture1), m_image1(image1), m_picTemp(picTemp),
-      m_slideshow(slideshow), m_host(host)
+DisplaySurface::DisplaySurface(const StartupFacts &facts, Navigator &navigator, Pens &pens, SystemInfo &system,
+                               QWidget &window, PictureView &pictureBox, ImageBox &thumbnailBox, SurfaceHost &host)
+    : m_facts(facts), m_navigator(navigator), m_pens(pens), m_system(system), m_window(window),
+      m_pictureBox(pictureBox), m_thumbnailBox(thumbnailBox), m_host(host)
 {
 }
 
@@ -42,162 +43,239 @@ void DisplaySurface::moveWindowTwips(int left, int top)
 
 bool DisplaySurface::thumbnailOrLogoShown() const
 {
-    return !m_image1.isHidden();
+    return !m_thumbnailBox.isHidden();
 }
 
-void DisplaySurface::FitWindow()
+void DisplaySurface::setFixedSizePx(double width, double height)
+{
+    m_fixedWidthPx = width;
+    m_fixedHeightPx = height;
+}
+
+void DisplaySurface::fitWindow()
 {
     // Fitting resizes the window, whose resize runs the fit again: once is enough.
     if (m_fitting)
         return;
     QScopedValueRollback guard(m_fitting, true);
-    m_picture1.move(0, 0);
+    m_pictureBox.move(0, 0);
     if (!thumbnailOrLogoShown()) {
-        if (m_state.fixedWidthPx > 0 && m_state.fixedHeightPx > 0)
-            setWindowSizePx(int(std::lround(m_state.fixedWidthPx)), int(std::lround(m_state.fixedHeightPx)));
+        if (m_fixedWidthPx > 0 && m_fixedHeightPx > 0)
+            setWindowSizePx(int(std::lround(m_fixedWidthPx)), int(std::lround(m_fixedHeightPx)));
         else
-            setWindowSizePx(m_picture1.width(), m_picture1.height());
-        if (m_state.content.current().zoomed)
-            m_picture1.setGeometry(0, 0, m_window.width(), m_window.height());
+            setWindowSizePx(m_pictureBox.width(), m_pictureBox.height());
+        if (m_navigator.list().current().zoomed)
+            m_pictureBox.setGeometry(0, 0, m_window.width(), m_window.height());
     }
-    if ((m_state.posXPx == 0 || m_state.posYPx == 0) && m_state.firstLoad) {
-        CenterForm();
-        m_state.windowTag = QStringLiteral("FirstLoad");
-        m_state.firstLoad = false;
+    if (!m_facts.placedByOption() && m_firstFit) {
+        centreWindow();
+        m_waitingForFirstPicture = true;
+        m_firstFit = false;
     }
 }
 
-void DisplaySurface::CenterForm()
+void DisplaySurface::centreWindow()
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     m_window.move(screen.x() + (screen.width() - m_window.width()) / 2,
                   screen.y() + (screen.height() - m_window.height()) / 2);
 }
 
-void DisplaySurface::RelativeResize()
+void DisplaySurface::nudgeFixedSize(int dw, int dh, int keepWider, int keepTaller)
 {
-    ContentEntry &entry = m_state.content.current();
+    // The resize runs the fit, which holds a fixed size in force.
+    m_window.resize(qMax(1, m_window.width() + dw), qMax(1, m_window.height() + dh));
+    fitWindow();
+    // Read after the change: the fit has put the window back meanwhile.
+    m_fixedWidthPx = m_window.width() + keepWider;
+    m_fixedHeightPx = m_window.height() + keepTaller;
+    // Fit once more, so the new fixed size shows now rather than at the next picture.
+    fitWindow();
+}
+
+void DisplaySurface::zoomStep()
+{
+    ContentEntry &entry = m_navigator.list().current();
     // Small pictures grow, large ones shrink, judged by the picture as loaded.
-    const QImage &asLoaded = entry.zoomStep == 0 || m_picTemp.isNull() ? m_picture1.picture() : m_picTemp;
+    const QImage &asLoaded = entry.zoomStep == 0 || m_loadedCopy.isNull() ? m_pictureBox.picture() : m_loadedCopy;
     const double factor = Twips::fromPixelsX(asLoaded.width()) < ShrinkFromTwips ? 1.25 : 0.75;
     if (entry.zoomStep == 0) {
-        m_picTemp = m_picture1.picture();
+        m_loadedCopy = m_pictureBox.picture();
         entry.zoomed = true;
     }
     ++entry.zoomStep;
     if (entry.zoomStep < 5) {
         entry.zoomed = true;
-        m_picture1.resize(int(std::lround(m_picture1.width() * factor)), int(std::lround(m_picture1.height() * factor)));
-        setWindowSizePx(m_picture1.width(), m_picture1.height());
+        m_pictureBox.resize(int(std::lround(m_pictureBox.width() * factor)),
+                            int(std::lround(m_pictureBox.height() * factor)));
+        setWindowSizePx(m_pictureBox.width(), m_pictureBox.height());
     } else {
         entry.zoomStep = 0;
         entry.zoomed = false;
-        setWindowSizePx(m_picTemp.width(), m_picTemp.height());
-        m_picture1.setPicture(m_picTemp);
-        m_picTemp = QImage();
-        FitWindow();
+        setWindowSizePx(m_loadedCopy.width(), m_loadedCopy.height());
+        m_pictureBox.setPicture(m_loadedCopy);
+        m_loadedCopy = QImage();
+        fitWindow();
     }
-    PicStretch2();
+    paintZoomed();
 }
 
-void DisplaySurface::PicStretch2()
+void DisplaySurface::paintZoomed()
 {
-    if (!m_picTemp.isNull())
-        m_picture1.paintScaled(m_picTemp);
+    if (!m_loadedCopy.isNull())
+        m_pictureBox.paintScaled(m_loadedCopy);
 }
 
-void DisplaySurface::picture1Resized()
+void DisplaySurface::pictureBoxResized()
 {
-    if (m_state.content.current().zoomed)
-        PicStretch2();
+    if (m_navigator.list().current().zoomed)
+        paintZoomed();
 }
 
-void DisplaySurface::TogglePicSize(int iMode)
+void DisplaySurface::setPicture(QImage &&picture)
 {
-    const int next = iMode != 0 ? iMode : m_state.picSizeState + 1;
-    if (m_slideshow.running())
-        m_state.savedSlideshow = true;
-    else if (next == 1)
-        m_state.savedSlideshow = false;
-    m_slideshow.stop();
-    m_state.picSizeState = qint16(next);
+    m_pictureBox.setPicture(std::move(picture));
+}
 
-    if (next == 1) {
-        m_slideshow.timer1().stop();
-        m_image1.setStretch(true);
-        m_image1.setPicture(m_picture1.picture());
-        m_picture1.hide();
-        m_image1.setGeometry(0, 0, Twips::toPixelsX(ThumbnailTwips), Twips::toPixelsY(ThumbnailTwips));
-        m_image1.show();
-        setWindowSizePx(m_image1.width(), m_image1.height());
-        m_state.fullLeft = Twips::fromPixelsX(m_window.x());
-        m_state.fullTop = Twips::fromPixelsY(m_window.y());
-        if (m_state.thumbLeft != 0 || m_state.thumbTop != 0)
-            moveWindowTwips(m_state.thumbLeft, m_state.thumbTop);
-    } else if (next == 2) {
-        m_image1.setStretch(false);
-        m_image1.setPicture(Artwork::logo());
-        setWindowSizePx(m_image1.width(), m_image1.height());
+void DisplaySurface::keepLoadedCopy()
+{
+    m_loadedCopy = m_pictureBox.picture();
+}
+
+void DisplaySurface::dropLoadedCopy()
+{
+    m_loadedCopy = QImage();
+}
+
+QSize DisplaySurface::pictureSizeTwips() const
+{
+    return {Twips::fromPixelsX(m_pictureBox.width()), Twips::fromPixelsY(m_pictureBox.height())};
+}
+
+void DisplaySurface::rememberNormalPlace()
+{
+    m_fullLeft = Twips::fromPixelsX(m_window.x());
+    m_fullTop = Twips::fromPixelsY(m_window.y());
+}
+
+void DisplaySurface::moveToThumbnailPlace()
+{
+    if (m_thumbLeft != 0 || m_thumbTop != 0)
+        moveWindowTwips(m_thumbLeft, m_thumbTop);
+}
+
+void DisplaySurface::restoreNormalPlace()
+{
+    moveWindowTwips(m_fullLeft, m_fullTop);
+}
+
+void DisplaySurface::togglePictureSize(int view)
+{
+    const int next = view != 0 ? view : m_view + 1;
+    emit pictureSizeChanging(next);
+    m_view = next;
+
+    if (next == Thumbnail) {
+        m_thumbnailBox.setStretch(true);
+        m_thumbnailBox.setPicture(m_pictureBox.picture());
+        m_pictureBox.hide();
+        m_thumbnailBox.setGeometry(0, 0, Twips::toPixelsX(ThumbnailTwips), Twips::toPixelsY(ThumbnailTwips));
+        m_thumbnailBox.show();
+        setWindowSizePx(m_thumbnailBox.width(), m_thumbnailBox.height());
+        rememberNormalPlace();
+        moveToThumbnailPlace();
+    } else if (next == Logo) {
+        m_thumbnailBox.setStretch(false);
+        m_thumbnailBox.setPicture(Artwork::logo());
+        setWindowSizePx(m_thumbnailBox.width(), m_thumbnailBox.height());
     } else {
-        moveWindowTwips(m_state.fullLeft, m_state.fullTop);
-        if (m_state.savedSlideshow)
-            m_slideshow.resume();
-        m_image1.hide();
-        m_picture1.show();
-        m_state.picSizeState = 0;
+        restoreNormalPlace();
+        emit normalViewRestored();
+        m_thumbnailBox.hide();
+        m_pictureBox.show();
+        m_view = Normal;
     }
-    FitWindow();
+    fitWindow();
 }
 
-void DisplaySurface::ToggleMode(int iMode)
+void DisplaySurface::stepMouseMode(int requested)
 {
-    int mode = iMode > 0 ? iMode : m_state.mouseMode + 1;
-    if (mode == 3) {
-        if (PicPanable()) {
-            m_state.panMode = true;
-            m_state.handMode = false;
+    int mode = requested > 0 ? requested : m_mouseMode + 1;
+    if (mode == Pan) {
+        if (picturePannable()) {
+            m_panMode = true;
+            m_handMode = false;
         } else {
-            m_state.panMode = false;
+            m_panMode = false;
         }
     } else {
-        if (mode > 3)
-            mode = 1;
-        m_state.panMode = false;
-        m_state.handMode = true;
+        if (mode > Pan)
+            mode = Draw;
+        m_panMode = false;
+        m_handMode = true;
     }
-    m_state.mouseMode = quint8(mode);
-    if (mode == 2) {
+    m_mouseMode = quint8(mode);
+    if (mode == MoveWindow) {
         m_window.setCursor(Qt::SizeAllCursor);
-        m_state.handMode = true;
+        m_handMode = true;
         return;
     }
-    if (m_state.panMode)
+    if (m_panMode)
         return;
-    if (mode == 1)
-        m_state.handMode = false;
-    if (m_state.handMode) {
+    if (mode == Draw)
+        m_handMode = false;
+    if (m_handMode) {
         m_window.setCursor(Artwork::hand());
         m_window.repaint();
-        StartWindowDrag(Qt::LeftButton);
+        startWindowDrag(Qt::LeftButton);
     } else {
         showPen();
     }
 }
 
+void DisplaySurface::enterPanMode()
+{
+    if (!picturePannable())
+        return;
+    m_panMode = true;
+    m_handMode = false;
+    m_mouseMode = Pan;
+    m_window.setCursor(Qt::SizeAllCursor);
+}
+
+void DisplaySurface::setHandMode(bool on)
+{
+    m_handMode = on;
+    if (on) {
+        m_window.setCursor(Artwork::hand());
+        startWindowDrag(Qt::LeftButton);
+    }
+}
+
 void DisplaySurface::showPen()
 {
-    m_picture1.setToolTip(Pens::tooltip(m_state));
-    m_window.setCursor(Artwork::pencil(Pens::colour(m_state.penColourIndex)));
+    m_pictureBox.setToolTip(m_pens.tooltip());
+    m_window.setCursor(Artwork::pencil(Pens::colour(m_pens.colourIndex())));
 }
 
-bool DisplaySurface::PicPanable() const
+bool DisplaySurface::picturePannable() const
 {
-    if (m_state.fixedWidthPx > 0 && m_state.fixedHeightPx > 0)
-        return m_picture1.width() > m_state.fixedWidthPx || m_picture1.height() > m_state.fixedHeightPx;
-    return m_picture1.width() > m_window.width() || m_picture1.height() > m_window.height();
+    if (m_fixedWidthPx > 0 && m_fixedHeightPx > 0)
+        return m_pictureBox.width() > m_fixedWidthPx || m_pictureBox.height() > m_fixedHeightPx;
+    return m_pictureBox.width() > m_window.width() || m_pictureBox.height() > m_window.height();
 }
 
-void DisplaySurface::StartWindowDrag(Qt::MouseButton button)
+void DisplaySurface::setPictureTop(int top)
+{
+    m_pictureBox.move(m_pictureBox.x(), top);
+}
+
+int DisplaySurface::pictureTop() const
+{
+    return m_pictureBox.y();
+}
+
+void DisplaySurface::startWindowDrag(Qt::MouseButton button)
 {
     if (button != Qt::LeftButton)
         return;
@@ -222,122 +300,96 @@ bool DisplaySurface::followManualDrag()
     return true;
 }
 
-void DisplaySurface::ShowWindowMenu(Qt::MouseButton button)
+void DisplaySurface::dragPan(QPointF pos, int minTopPx, int maxTopPx)
 {
-    const QPoint at = QCursor::pos();
-    if (button == Qt::RightButton)
-        m_host.showWindowMenu(at);
-}
-
-qint32 DisplaySurface::MakeLParam(qint32 x, qint32 y)
-{
-    return qint32((quint32(y) << 16) | (quint32(x) & 0xFFFFu));
-}
-
-void DisplaySurface::BeginPan(Qt::MouseButton button, QPointF pos)
-{
-    if (button != Qt::LeftButton || m_state.panDragging)
-        return;
-    m_state.panDragging = true;
-    m_state.panStartX = pos.x();
-    m_state.panStartY = pos.y();
-}
-
-void DisplaySurface::EndPan()
-{
-    m_state.panDragging = false;
-}
-
-void DisplaySurface::DragPan(QWidget &control, QPointF pos, bool lockVertical, bool lockHorizontal, int minTopPx,
-                             int maxTopPx, int minLeftPx, int maxLeftPx)
-{
-    if (!m_state.panDragging)
+    if (!m_panDragging)
         return;
     // The limit test uses the place before the move; a limit of 0 means none.
-    auto step = [](int at, double start, double now, int minPx, int maxPx) {
-        if (start > now)
-            return (minPx == 0 || at > minPx) ? int(std::lround(at - (start - now))) : minPx;
-        return (maxPx == 0 || at < maxPx) ? int(std::lround(at + (now - start))) : maxPx;
-    };
-    QPoint place = control.pos();
-    if (!lockVertical)
-        place.setY(step(place.y(), m_state.panStartY, pos.y(), minTopPx, maxTopPx));
-    if (!lockHorizontal)
-        place.setX(step(place.x(), m_state.panStartX, pos.x(), minLeftPx, maxLeftPx));
-    control.move(place);
+    const int at = m_pictureBox.y();
+    const double start = m_panStart.y(), now = pos.y();
+    int top;
+    if (start > now)
+        top = (minTopPx == 0 || at > minTopPx) ? int(std::lround(at - (start - now))) : minTopPx;
+    else
+        top = (maxTopPx == 0 || at < maxTopPx) ? int(std::lround(at + (now - start))) : maxTopPx;
+    m_pictureBox.move(m_pictureBox.x(), top);
     QCoreApplication::processEvents();
 }
 
 void DisplaySurface::mouseDown(Qt::MouseButton button, QPointF pos)
 {
-    if (m_state.handMode)
+    if (m_handMode)
         showPen();
     if (button == Qt::RightButton)
-        ToggleMode(0);
-    if (m_state.handMode) {
+        stepMouseMode(0);
+    if (m_handMode) {
         m_window.setCursor(Artwork::hand());
-        StartWindowDrag(button);
-        if (m_state.MirrorTip)
-            m_host.FollowInfoWindow();
+        startWindowDrag(button);
         return;
     }
-    if (m_state.panMode)
-        BeginPan(button, pos);
-    m_state.penDown = true;
+    if (m_panMode && button == Qt::LeftButton && !m_panDragging) {
+        m_panDragging = true;
+        m_panStart = pos;
+    }
+    m_penDown = true;
     m_drawFrom = QPointF(std::round(pos.x()), std::round(pos.y()));
 }
 
-void DisplaySurface::mouseMove(Qt::MouseButtons, QPointF pos)
+void DisplaySurface::mouseMove(QPointF pos)
 {
     if (followManualDrag())
         return;
-    if (m_state.content.currentIndex > 0)
+    if (m_navigator.currentIndex() > 0)
         m_host.refreshCaption();
-    if (m_state.kioskMode && m_host.GetIdleSeconds() < 3 && m_state.loadTime.secsTo(QDateTime::currentDateTime()) % 60 > 5)
+    // A kiosk ends on the first real mouse move, but not in the minute's first seconds,
+    // when the screen saver has just started it.
+    if (m_facts.kioskMode && m_system.GetIdleSeconds() < 3
+        && m_facts.loadTime.secsTo(QDateTime::currentDateTime()) % 60 > 5)
         return m_host.endProgram();
-    if (m_state.panMode) {
-        const int h = m_window.height() - m_picture1.height();
+    if (m_panMode) {
+        const int h = m_window.height() - m_pictureBox.height();
         if (h < 0)
-            DragPan(m_picture1, pos, false, true, h, 1, 0, 0);
-    } else if (m_state.penDown) {
+            dragPan(pos, h, 1);
+    } else if (m_penDown) {
         const QPointF to(std::round(pos.x()), std::round(pos.y()));
-        m_picture1.drawLine(m_drawFrom, to, Pens::pen(m_state));
+        m_pictureBox.drawLine(m_drawFrom, to, m_pens.pen());
         m_drawFrom = to;
     }
-    if (m_state.MirrorTip)
-        m_host.FollowInfoWindow();
 }
 
 void DisplaySurface::mouseUp(Qt::MouseButton button)
 {
     m_manualDrag = false;
-    if (m_state.handMode)
-        ShowWindowMenu(button);
-    else
-        m_state.penDown = false;
-    if (m_state.panMode)
-        EndPan();
+    if (m_handMode) {
+        if (button == Qt::RightButton)
+            m_host.showWindowMenu(QCursor::pos());
+    } else {
+        m_penDown = false;
+    }
+    if (m_panMode)
+        m_panDragging = false;
 }
 
 void DisplaySurface::doubleClick()
 {
-    if (m_state.autoScroll)
-        return m_host.stopAutoScroll();
-    if (m_state.mouseMode == 2)
-        return TogglePicSize(0);
-    if (!m_state.handMode)
+    if (m_host.endAutoScroll())
         return;
-    const QString action = m_state.actionWord;
+    if (m_mouseMode == MoveWindow)
+        return togglePictureSize(0);
+    if (!m_handMode)
+        return;
+    const QString action = m_facts.actionWord;
+    // Only "ignore" as written keeps the window; other spellings slide it off unlaunched.
     if (action == QLatin1String("ignore"))
         return;
     const QString lower = action.toLower();
     if (!action.isEmpty() && lower != QLatin1String("animate") && lower != QLatin1String("ignore"))
         m_host.startAction(action);
-    m_host.AnimateExit(true);
+    m_host.slideOffAndClose();
 }
 
-void DisplaySurface::imageMoved()
+void DisplaySurface::thumbnailMoved()
 {
-    m_state.thumbLeft = Twips::fromPixelsX(m_window.x());
-    m_state.thumbTop = Twips::fromPixelsY(m_window.y());
+    m_thumbLeft = Twips::fromPixelsX(m_window.x());
+    m_thumbTop = Twips::fromPixelsY(m_window.y());
 }

@@ -1,77 +1,132 @@
 #pragma once
 #include <QImage>
+#include <QObject>
 #include <QPoint>
 
-#include <functional>
-
-struct MirrorState;
+struct StartupFacts;
+class Navigator;
+class Pens;
 class QWidget;
 class PictureView;
 class ImageBox;
-class Slideshow;
+class SystemInfo;
 
 // What the display surface asks of the rest of the window.
 class SurfaceHost {
 public:
     virtual ~SurfaceHost() = default;
-    virtual void AnimateExit(bool animate) = 0;
+    virtual void slideOffAndClose() = 0;
     virtual void endProgram() = 0;
     virtual void refreshCaption() = 0;
-    virtual qint32 GetIdleSeconds() = 0;
-    virtual void stopAutoScroll() = 0;
+    // Ends auto-scroll when it runs; false when it did not.
+    virtual bool endAutoScroll() = 0;
     virtual void startAction(const QString &commandLine) = 0;
     virtual void showWindowMenu(const QPoint &globalPos) = 0;
-    virtual void FollowInfoWindow() = 0;
 };
 
 // The picture on show and how the window fits, zooms and pans it; the thumbnail and logo
-// views; and the three mouse modes: draw, move the window, pan the picture.
-class DisplaySurface {
+// views; and the mouse modes: draw, move the window, pan the picture. It tells the others
+// when the picture leaves the normal view and when it comes back.
+class DisplaySurface : public QObject {
+    Q_OBJECT
 public:
-    DisplaySurface(MirrorState &state, QWidget &window, PictureView &picture1, ImageBox &image1, QImage &picTemp,
-                   Slideshow &slideshow, SurfaceHost &host);
+    enum MouseMode { NoMode = 0, Draw = 1, MoveWindow = 2, Pan = 3 };
+    enum View { Normal = 0, Thumbnail = 1, Logo = 2 };
 
-    void FitWindow();
-    void CenterForm();
-    void RelativeResize();
-    void PicStretch2();
-    void picture1Resized();
-    void TogglePicSize(int iMode);
-    void ToggleMode(int iMode);
-    bool PicPanable() const;
-    void StartWindowDrag(Qt::MouseButton button);
-    void ShowWindowMenu(Qt::MouseButton button);
-    void BeginPan(Qt::MouseButton button, QPointF pos);
-    void EndPan();
-    void DragPan(QWidget &control, QPointF pos, bool lockVertical, bool lockHorizontal, int minTopPx, int maxTopPx,
-                 int minLeftPx, int maxLeftPx);
-    static qint32 MakeLParam(qint32 x, qint32 y);
+    DisplaySurface(const StartupFacts &facts, Navigator &navigator, Pens &pens, SystemInfo &system, QWidget &window,
+                   PictureView &pictureBox, ImageBox &thumbnailBox, SurfaceHost &host);
+
+    void fitWindow();
+    void centreWindow();
+    // Z: small pictures grow by a quarter, large ones shrink; the fifth step restores.
+    void zoomStep();
+    // M: normal, thumbnail, logo in turn; a view number other than 0 goes straight there.
+    void togglePictureSize(int view);
+    // B: draw, move the window, pan in turn; a mode number other than 0 goes straight there.
+    void stepMouseMode(int mode);
+    // P: panning, when the picture is larger than the window.
+    void enterPanMode();
+    bool picturePannable() const;
+    int mouseMode() const { return m_mouseMode; }
+    bool handMode() const { return m_handMode; }
+    bool panMode() const { return m_panMode; }
+    int view() const { return m_view; }
+    bool thumbnailOrLogoShown() const;
+    // The record of the thumbnail's place, and where the full view returns to.
+    void rememberNormalPlace();
+    void moveToThumbnailPlace();
+    void restoreNormalPlace();
+    void setView(View view) { m_view = view; }
+
+    // The fixed window size of "wh=" and Shift+arrows; none while either is 0.
+    void setFixedSizePx(double width, double height);
+    // Shift+arrows: the window grows or shrinks by a pixel and keeps that size. Shift+Up
+    // widens as Shift+Right does and then keeps the height one pixel lower: users rely on it.
+    void nudgeFixedSize(int dw, int dh, int keepWider, int keepTaller);
+
+    void setHandMode(bool on);
+    void startWindowDrag(Qt::MouseButton button);
+    void setPictureTop(int top);
+    int pictureTop() const;
+
+    // The picture as loaded, kept while it is zoomed so each step scales the original.
+    void setPicture(QImage &&picture);
+    void keepLoadedCopy();
+    void dropLoadedCopy();
+    QSize pictureSizeTwips() const;
 
     // The mouse on the picture (positions in the picture's own pixels).
     void mouseDown(Qt::MouseButton button, QPointF pos);
-    void mouseMove(Qt::MouseButtons buttons, QPointF pos);
+    void mouseMove(QPointF pos);
     void mouseUp(Qt::MouseButton button);
     void doubleClick();
     // The thumbnail remembers where the user dragged it.
-    void imageMoved();
+    void thumbnailMoved();
+    void pictureBoxResized();
     // Refreshes the cursor and the tooltip of the pen.
     void showPen();
 
-    bool thumbnailOrLogoShown() const;
+    // A download that arrives after the first fit centres the window once more.
+    bool waitingForFirstPicture() const { return m_waitingForFirstPicture; }
+    void firstPictureArrived() { m_waitingForFirstPicture = false; }
+
+signals:
+    void pictureSizeChanging(int nextView);
+    void normalViewRestored();
 
 private:
     void setWindowSizePx(int width, int height);
     void moveWindowTwips(int left, int top);
     bool followManualDrag();
+    void paintZoomed();
+    void dragPan(QPointF pos, int minTopPx, int maxTopPx);
 
-    MirrorState &m_state;
+    const StartupFacts &m_facts;
+    Navigator &m_navigator;
+    Pens &m_pens;
+    SystemInfo &m_system;
     QWidget &m_window;
-    PictureView &m_picture1;
-    ImageBox &m_image1;
-    QImage &m_picTemp;
-    Slideshow &m_slideshow;
+    PictureView &m_pictureBox;
+    ImageBox &m_thumbnailBox;
     SurfaceHost &m_host;
+    QImage m_loadedCopy;
+
+    double m_fixedWidthPx = 0;
+    double m_fixedHeightPx = 0;
+    bool m_firstFit = true;
+    bool m_waitingForFirstPicture = false;
+    quint8 m_mouseMode = NoMode;
+    bool m_handMode = false;
+    bool m_panMode = false;
+    bool m_panDragging = false;
+    QPointF m_panStart;
+    bool m_penDown = false;
     QPointF m_drawFrom;
+    int m_view = Normal;
+    int m_fullLeft = 0;
+    int m_fullTop = 0;
+    int m_thumbLeft = 0;
+    int m_thumbTop = 0;
     // Without a window manager to move the window, the window follows the mouse itself.
     bool m_manualDrag = false;
     QPoint m_dragOffset;

@@ -1,9 +1,5 @@
 #include "window/Pens.h"
 
-#include "app/MirrorState.h"
-
-namespace Pens {
-
 namespace {
 struct PenColour {
     QRgb rgb;
@@ -14,59 +10,61 @@ constexpr PenColour colours[] = {{0xFF0000, "Red"},    {0x0000FF, "Blue"},  {0x0
                                  {0xFFFF00, "Yellow"}, {0x000000, "Black"}, {0xFFFFFF, "White"}};
 } // namespace
 
-QColor colour(int index)
+QColor Pens::colour(int index)
 {
-    return QColor::fromRgb(colours[qBound(0, index, maxPenColour)].rgb);
+    return QColor::fromRgb(colours[qBound(0, index, MaxColour)].rgb);
 }
 
-QString name(int index)
+QString Pens::name(int index)
 {
-    return QLatin1String(colours[qBound(0, index, maxPenColour)].name);
+    return QLatin1String(colours[qBound(0, index, MaxColour)].name);
 }
 
-QString tooltip(const MirrorState &state)
+QString Pens::tooltip() const
 {
-    return name(state.penColourIndex) + u'(' + QString::number(state.penWidth) + u')';
+    return name(m_colour) + u'(' + QString::number(m_width) + u')';
 }
 
-QPen pen(const MirrorState &state)
+QPen Pens::pen() const
 {
     // A one-pixel pen draws dotted; wider ones draw solid.
-    QPen p(colour(state.penColourIndex), state.penWidth, state.penWidth <= 1 ? Qt::DotLine : Qt::SolidLine,
-           Qt::RoundCap, Qt::RoundJoin);
-    return p;
+    return QPen(colour(m_colour), m_width, m_width <= 1 ? Qt::DotLine : Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-bool KBPenShortcuts(MirrorState &state, int &key, int, bool firstStickerHidden)
+void Pens::reset()
+{
+    m_width = 2;
+    m_colour = 0;
+}
+
+bool Pens::handleKey(int &key, bool firstStickerHidden, bool handMode)
 {
     constexpr int F5 = 116, Space = 32, Esc = 27, Up = 38, Down = 40, Right = 39, PgDn = 34, Left = 37, PgUp = 33;
-    if (key == F5 && firstStickerHidden && !state.handMode) {
-        if (state.penWidth > 30)
-            state.penWidth = 0;
+    if (key == F5 && firstStickerHidden && !handMode) {
+        if (m_width > 30)
+            m_width = 0;
         key = Up;
     }
     switch (key) {
     case Space:
     case Up:
-        state.penWidth = qint16(qMin<int>(state.penWidth + 1, 32767));
+        m_width = qint16(qMin<int>(m_width + 1, 32767));
         break;
     case Esc:
         return true;
     case Down:
-        state.penWidth = qint16(qMax(state.penWidth - 1, 1));
+        m_width = qint16(qMax(m_width - 1, 1));
         break;
     case Right:
     case PgDn:
-        state.penColourIndex = qint16(state.penColourIndex >= maxPenColour ? 0 : state.penColourIndex + 1);
+        m_colour = qint16(m_colour >= MaxColour ? 0 : m_colour + 1);
         break;
     case Left:
     case PgUp:
-        state.penColourIndex = qint16(state.penColourIndex <= 0 ? maxPenColour : state.penColourIndex - 1);
+        m_colour = qint16(m_colour <= 0 ? MaxColour : m_colour - 1);
         break;
     default:
         break;
     }
     return false;
 }
-
-} // namespace Pens

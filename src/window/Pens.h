@@ -3,20 +3,31 @@
 #include <QPen>
 #include <QString>
 
-struct MirrorState;
+// The drawing pen: six colours stepped with PgUp/PgDn, widths widened and narrowed by keys,
+// and the colour lock that turns PgUp/PgDn back into paging while drawing.
+class Pens {
+public:
+    static constexpr int MaxColour = 5;
+    static QColor colour(int index);
+    static QString name(int index);
 
-// The drawing pen: six colours stepped with PgUp/PgDn, widths widened and narrowed by keys.
-namespace Pens {
+    int width() const { return m_width; }
+    int colourIndex() const { return m_colour; }
+    bool colourLocked() const { return m_colourLock; }
+    // The colour's name and the width, e.g. "Red(2)".
+    QString tooltip() const;
+    QPen pen() const;
 
-inline constexpr int maxPenColour = 5;
-QColor colour(int index);
-QString name(int index);
-// The colour's name and the width, e.g. "Red(2)".
-QString tooltip(const MirrorState &state);
-QPen pen(const MirrorState &state);
+    // A fresh window draws red, two pixels wide.
+    void reset();
+    void toggleColourLock() { m_colourLock = !m_colourLock; }
+    // The pen keys: Space, Up and F5 widen, Down narrows, Right/PgDn and Left/PgUp step the
+    // colour. Returns true for Esc, which ends the program. 'key' may change (F5 acts as Up,
+    // and past a width of 30 starts again from 1).
+    bool handleKey(int &key, bool firstStickerHidden, bool handMode);
 
-// The pen keys: Space, Up and F5 widen, Down narrows, Right/PgDn and Left/PgUp step the
-// colour. Returns true for Esc, which ends the program. 'key' may change (F5 acts as Up).
-bool KBPenShortcuts(MirrorState &state, int &key, int shift, bool firstStickerHidden);
-
-} // namespace Pens
+private:
+    qint16 m_width = 2;
+    qint16 m_colour = 0;
+    bool m_colourLock = false;
+};

@@ -1,11 +1,10 @@
 #include "window/PictureLoader.h"
 
-#include "app/Captions.h"
-#include "app/MirrorState.h"
-#include "window/FileHelpers.h"
-#include "window/PictureDecoder.h"
-
-#include <cmath>
+#include "base/Captions.h"
+#include "base/FileHelpers.h"
+#include "base/PictureDecoder.h"
+#include "content/Navigator.h"
+#include "window/DisplaySurface.h"
 
 bool PictureLoader::loadLocal(const QString &path, QImage &into, bool *overWhite)
 {
@@ -22,64 +21,39 @@ bool PictureLoader::loadLocal(const QString &path, QImage &into, bool *overWhite
     return PictureDecoder::loadStandard(path, into);
 }
 
-void PictureLoader::GetPictureURL(const QString &source)
+void PictureLoader::loadPicture(const QString &source)
 {
-    m_host.dropLoadedCopy();
-    m_state.pictureReady = false;
+    m_surface.dropLoadedCopy();
+    m_ready = false;
 
-    const std::optional<QString> expanded = m_host.FillVariables(source);
+    const std::optional<QString> expanded = m_host.fillVariables(source);
     if (!expanded)
         return;
     QString text = *expanded;
 
     if (FileHelpers::IsURL(text)) {
-        if (!m_host.GetWebJpeg(text))
+        if (!m_host.fetchWebPicture(text))
             return;
     } else {
         QImage picture;
         bool overWhite = false;
         if (!loadLocal(text, picture, &overWhite))
             return; // the surface keeps its picture; nothing else changes
-        m_host.setPicture(std::move(picture));
-        if (overWhite)
-            m_host.showWindow();
-        m_state.pictureReady = true;
+        m_surface.setPicture(std::move(picture));
+        m_ready = true;
         m_host.showWindow();
     }
 
-    ContentList &list = m_state.content;
+    ContentList &list = m_navigator.list();
     ContentEntry &entry = list.current();
-    const QSize size = m_host.pictureSizeTwips();
-    if (list.valid(list.currentIndex)) {
+    const QSize size = m_surface.pictureSizeTwips();
+    if (list.valid(list.currentIndex())) {
         entry.widthTwips = size.width();
         entry.heightTwips = size.height();
         if (entry.zoomed)
-            m_host.keepLoadedCopy();
+            m_surface.keepLoadedCopy();
     }
     m_host.hideDragText();
-    if (list.currentIndex > 0)
+    if (list.currentIndex() > 0)
         m_host.setCaption(ShowCaption(entry.source));
-    if (m_state.flagWindowUsed)
-        m_host.LoadMirrorPic(FileHelpers::FileNameOnly(entry.source, true).left(2));
-}
-
-void PictureLoader::GetPictureURL2(const QString &source, const std::function<void(QImage &&)> &into)
-{
-    const std::optional<QString> expanded = m_host.FillVariables(source);
-    if (!expanded)
-        return;
-    QString text = *expanded;
-    if (FileHelpers::IsURL(text)) {
-        m_host.GetWebJpeg(text);
-        return;
-    }
-    QImage picture;
-    bool overWhite = false;
-    if (!loadLocal(text, picture, &overWhite))
-        return;
-    into(std::move(picture));
-    if (overWhite)
-        m_host.showWindow();
-    m_state.pictureReady = true;
-    m_host.showWindow();
 }

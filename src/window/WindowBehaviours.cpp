@@ -1,13 +1,11 @@
 #include "window/WindowBehaviours.h"
 
-#include "app/MirrorState.h"
-#include "content/Slideshow.h"
+#include "base/Twips.h"
+#include "platform/X11Properties.h"
 #include "window/Artwork.h"
 #include "window/DisplaySurface.h"
 #include "window/ImageBox.h"
 #include "window/PictureView.h"
-#include "window/Twips.h"
-#include "platform/X11Properties.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -20,33 +18,33 @@ constexpr int ExitStepRightTwips = 200;
 constexpr int ExitStepDownTwips = 50;
 } // namespace
 
-WindowBehaviours::WindowBehaviours(MirrorState &state, QWidget &window, PictureView &picture1, ImageBox &image1,
-                                   Slideshow &slideshow, DisplaySurface &surface)
-    : m_state(state), m_window(window), m_picture1(picture1), m_image1(image1), m_slideshow(slideshow),
-      m_surface(surface)
+WindowBehaviours::WindowBehaviours(QWidget &window, PictureView &pictureBox, ImageBox &thumbnailBox,
+                                   DisplaySurface &surface)
+    : m_window(window), m_pictureBox(pictureBox), m_thumbnailBox(thumbnailBox), m_surface(surface)
 {
     // A short pause between steps makes the slide visible without slowing the close.
     m_exit.setInterval(4);
     connect(&m_exit, &QTimer::timeout, this, &WindowBehaviours::exitStep);
 }
 
-void WindowBehaviours::ToggleTransparency()
+// T: 100, then 50 of 255, then opaque again.
+void WindowBehaviours::toggleTransparency()
 {
-    if (m_state.opacityStep < 0) {
+    if (m_opacityStep < 0) {
         ClearWindowAlpha(m_window);
-        m_state.translucent = false;
-        m_state.opacityStep = 0;
+        m_translucent = false;
+        m_opacityStep = 0;
         return;
     }
-    if (m_state.opacityStep == 0)
-        m_state.opacityStep = 100;
-    if (!SetWindowAlpha(m_window, m_state.opacityStep))
+    if (m_opacityStep == 0)
+        m_opacityStep = 100;
+    if (!SetWindowAlpha(m_window, m_opacityStep))
         return;
-    if (m_state.opacityStep == 50)
-        m_state.opacityStep = -1;
-    if (m_state.opacityStep == 100)
-        m_state.opacityStep = 50;
-    m_state.translucent = true;
+    if (m_opacityStep == 50)
+        m_opacityStep = -1;
+    if (m_opacityStep == 100)
+        m_opacityStep = 50;
+    m_translucent = true;
 }
 
 bool WindowBehaviours::LayeredSupported()
@@ -90,54 +88,47 @@ void WindowBehaviours::SetTopMostWindow(QWidget &window, bool topmost)
         window.setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
 }
 
-void WindowBehaviours::ToggleOnTop()
+void WindowBehaviours::setOnTop(bool onTop)
 {
-    m_state.topMost = !m_state.topMost;
-    SetTopMostWindow(m_window, m_state.topMost);
+    m_onTop = onTop;
+    SetTopMostWindow(m_window, onTop);
 }
 
-void WindowBehaviours::ToggleHide()
+void WindowBehaviours::toggleOnTop()
 {
-    m_state.hideOn = !m_state.hideOn;
-    if (m_slideshow.running())
-        m_state.hideSavedSlideshow = true;
-    else if (m_state.hideOn)
-        m_state.hideSavedSlideshow = false;
-    if (m_state.picSizeState == 2)
-        m_state.hideOn = false;
+    setOnTop(!m_onTop);
+}
 
-    if (!m_state.hideOn) {
-        m_surface.TogglePicSize(0);
-        if (m_state.hideSavedSlideshow)
-            m_slideshow.resume();
-        else
-            m_state.slideshowOn = false;
+void WindowBehaviours::toggleHide()
+{
+    m_hideOn = !m_hideOn;
+    emit hideToggled(m_hideOn);
+    // Already a logo: H brings the picture back instead.
+    if (m_surface.view() == DisplaySurface::Logo)
+        m_hideOn = false;
+
+    if (!m_hideOn) {
+        m_surface.togglePictureSize(DisplaySurface::Normal);
+        emit unhidden();
         return;
     }
-    m_image1.setStretch(false);
-    m_image1.setPicture(Artwork::logo());
-    m_picture1.hide();
-    m_image1.setGeometry(0, 0, Twips::toPixelsX(HiddenTwips), Twips::toPixelsY(HiddenTwips));
-    m_image1.show();
-    if (m_state.picSizeState != 1) {
-        m_state.fullLeft = Twips::fromPixelsX(m_window.x());
-        m_state.fullTop = Twips::fromPixelsY(m_window.y());
-    }
-    if (m_state.thumbLeft != 0 || m_state.thumbTop != 0)
-        m_window.move(Twips::toPixelsX(m_state.thumbLeft), Twips::toPixelsY(m_state.thumbTop));
-    m_window.resize(m_image1.size());
-    m_surface.FitWindow();
-    m_state.picSizeState = 2;
-    if (m_slideshow.timer1().isActive()) {
-        m_slideshow.timer1().stop();
-        m_state.slideshowOn = false;
-    }
-    m_image1.show();
+    m_thumbnailBox.setStretch(false);
+    m_thumbnailBox.setPicture(Artwork::logo());
+    m_pictureBox.hide();
+    m_thumbnailBox.setGeometry(0, 0, Twips::toPixelsX(HiddenTwips), Twips::toPixelsY(HiddenTwips));
+    m_thumbnailBox.show();
+    if (m_surface.view() != DisplaySurface::Thumbnail)
+        m_surface.rememberNormalPlace();
+    m_surface.moveToThumbnailPlace();
+    m_window.resize(m_thumbnailBox.size());
+    m_surface.fitWindow();
+    m_surface.setView(DisplaySurface::Logo);
+    emit hidden();
+    m_thumbnailBox.show();
 }
 
-void WindowBehaviours::AnimateExit(bool)
+void WindowBehaviours::slideOffAndClose()
 {
-    // The slide runs whatever the caller asks.
     if (!m_exit.isActive())
         m_exit.start();
 }

@@ -3,30 +3,33 @@
 #include <QStringList>
 #include <QTimer>
 
-struct MirrorState;
 class QWidget;
 class PictureView;
 class ImageBox;
-class Slideshow;
 class DisplaySurface;
 
 // See-through, above others, shrunk to a logo, moved between monitors, and the slide off
-// the screen on closing.
+// the screen on closing. It tells the others when the window hides and shows again.
 class WindowBehaviours : public QObject {
+    Q_OBJECT
 public:
-    WindowBehaviours(MirrorState &state, QWidget &window, PictureView &picture1, ImageBox &image1, Slideshow &slideshow,
-                     DisplaySurface &surface);
+    WindowBehaviours(QWidget &window, PictureView &pictureBox, ImageBox &thumbnailBox, DisplaySurface &surface);
 
-    void ToggleTransparency();
+    bool onTop() const { return m_onTop; }
+    bool translucent() const { return m_translucent; }
+    bool hiddenToLogo() const { return m_hideOn; }
+
+    void toggleTransparency();
     static bool LayeredSupported();
     static QWidget &TopLevelOf(QWidget &window);
     static bool SetWindowAlpha(QWidget &window, int alpha);
     static bool ClearWindowAlpha(QWidget &window);
     static void SetTopMostWindow(QWidget &window, bool topmost);
-    void ToggleOnTop();
-    void ToggleHide();
+    void setOnTop(bool onTop);
+    void toggleOnTop();
+    void toggleHide();
     // Slides the window off the screen, then closes it. Runs once; further calls wait for it.
-    void AnimateExit(bool bAnimate);
+    void slideOffAndClose();
     bool exiting() const { return m_exit.isActive(); }
 
     // One entry per monitor: handle, left, top, width and height in pixels, joined by ",".
@@ -34,14 +37,21 @@ public:
     static qint16 MonitorIndexOf(const QString &handle);
     static void MoveToMonitor(int index, QWidget &window);
 
+signals:
+    void hideToggled(bool hiding);
+    void hidden();
+    void unhidden();
+
 private:
     void exitStep();
 
-    MirrorState &m_state;
     QWidget &m_window;
-    PictureView &m_picture1;
-    ImageBox &m_image1;
-    Slideshow &m_slideshow;
+    PictureView &m_pictureBox;
+    ImageBox &m_thumbnailBox;
     DisplaySurface &m_surface;
     QTimer m_exit;
+    qint16 m_opacityStep = 0;
+    bool m_translucent = false;
+    bool m_onTop = false;
+    bool m_hideOn = false;
 };
