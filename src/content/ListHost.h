@@ -9,12 +9,12 @@ public:
 
     // Show a source on the display surface; the window expands its template variables,
     // records the picture size on the current entry and refreshes the caption.
-    virtual void GetPictureURL(const QString &source) = 0;
+    virtual void loadPicture(const QString &source) = 0;
     // Let the window fit itself to the picture on show.
-    virtual void FitWindow() = 0;
+    virtual void fitWindow() = 0;
     // Expand the template variables of text in place. False when the expansion failed; the
     // line is then left out.
-    virtual bool FillVariables(QString &text) = 0;
+    virtual bool fillVariables(QString &text) = 0;
 
     // The clipboard's text (empty when it holds none).
     virtual QString clipboardText() = 0;
@@ -29,11 +29,11 @@ public:
     virtual QString tempPath() const = 0;
     virtual QString computerName() const = 0;
     // The present time as "YYYYMMDD-hhmmss".
-    virtual QString TimeStamp() const = 0;
+    virtual QString timeStamp() const = 0;
 
     // The save strip: the name the list was last saved under (empty if never).
     virtual QString lastListName() const = 0;
-    // The window is at least as wide as the save strip.
+        // The window is at least as wide as the save strip.
     virtual bool saveStripFits() const = 0;
     // Show the strip with name in its box, the given part selected, and focus the box.
     virtual void showSaveStrip(const QString &name, qsizetype selStart, qsizetype selLength) = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include "content/ContentList.h"
+#include "content/ContentCommands.h"
 #include "content/ListHost.h"
 #include "content/Navigator.h"
 
@@ -11,7 +12,7 @@
 // file shared by Dovodi windows, the Send To file list and dropped files. Each routine works
 // on the window's list and reaches the window through its host. A full list (32,768
 // entries) quietly takes nothing more.
-class ListSources {
+class ListSources final : public ListCommands {
 public:
     ListSources(Navigator &navigator, ListHost &host) : m_navigator(navigator), m_list(navigator.list()), m_host(host) {}
 
@@ -35,17 +36,17 @@ public:
     // (".jpg", ".gif", ".png") is appended and shown; several lines or a web address go to
     // LoadClipBoardPlayList; anything else is ignored. Pasting "." puts the copy file's
     // text into text.
-    void PasteURL(QString &text);
-    void PasteURL(const QString &text)
+    void paste(QString &text) override;
+    void paste(const QString &text)
     {
         QString copy = text;
-        PasteURL(copy);
+        paste(copy);
     }
     // Appends every line that, expanded, is a web address or an existing file; shows the last.
     void LoadClipBoardPlayList(const QString &text);
 
     // Writes the current entry's source to the copy file.
-    void ContentCopy();
+    void copyCurrentToShare() override;
     // The copy file's text without line breaks; empty when there is none.
     QString ContentPaste();
     QString copyFilePath() const;
@@ -64,7 +65,7 @@ public:
     static Qt::DropAction OLEDragOver(bool offersBitmap, Qt::DropActions offered);
 
     // Opens the save strip with a proposed name (lists of two entries or more).
-    void SaveContentList();
+    void openSaveStrip() override;
 
 private:
     QString patternFolder(const QString &pattern) const;

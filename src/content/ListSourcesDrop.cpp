@@ -23,13 +23,13 @@ void ListSources::OLEDragDrop(const QStringList &paths, const QImage &bitmap)
             qint32 found = 0;
             const QString files = GetFiles(JoinPath(item, QStringLiteral("*.jpg")), found);
             if (!files.isEmpty())
-                PasteURL(files);
+                paste(files);
         } else {
             DragDropFile(item, n, count);
         }
         pump.tick();
     }
-    m_host.FitWindow();
+    m_host.fitWindow();
 }
 
 void ListSources::DragDropFile(const QString &name, int n, int count)
@@ -39,7 +39,7 @@ void ListSources::DragDropFile(const QString &name, int n, int count)
         return;
     m_navigator.setCurrentIndex(m_list.lastIndex);
     if (n == count)
-        m_host.GetPictureURL(name);
+        m_host.loadPicture(name);
 }
 
 Qt::DropAction ListSources::OLEDragOver(bool offersBitmap, Qt::DropActions offered)

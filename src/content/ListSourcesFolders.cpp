@@ -73,9 +73,9 @@ bool ListSources::LoadImages(const QString &pattern, bool includeSubFolders)
         rebuild(paths);
         // Callers set the index afterwards; until then it must not point past the new end.
         m_navigator.setCurrentIndex(m_list.currentIndex());
-        m_host.GetPictureURL(m_list.at(0).source);
+        m_host.loadPicture(m_list.at(0).source);
     }
-    m_host.FitWindow();
+    m_host.fitWindow();
     return !paths.isEmpty();
 }
 

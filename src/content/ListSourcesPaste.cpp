@@ -22,13 +22,13 @@ void ListSources::LoadImagePlayList(const QString &file, const QString &text)
     m_list.lastIndex = qint16(m_list.upperBound());
     // Current before showing, so the picture's size is recorded on the entry it belongs to.
     m_navigator.setCurrentIndex(0);
-    m_host.GetPictureURL(m_list.at(0).source);
+    m_host.loadPicture(m_list.at(0).source);
     if (!file.isEmpty() && FileNameOnly(file).startsWith(QLatin1String(OneTimeListPrefix)))
         QFile::remove(file);
-    m_host.FitWindow();
+    m_host.fitWindow();
 }
 
-void ListSources::PasteURL(QString &text)
+void ListSources::paste(QString &text)
 {
     if (text == QLatin1String("."))
         text = ContentPaste();
@@ -41,8 +41,8 @@ void ListSources::PasteURL(QString &text)
         if (!m_list.AppendEntry(work))
             return;
         m_navigator.setCurrentIndex(m_list.lastIndex);
-        m_host.GetPictureURL(work);
-        m_host.FitWindow();
+        m_host.loadPicture(work);
+        m_host.fitWindow();
     } else if (severalLines || IsURL(work)) {
         LoadClipBoardPlayList(work);
     }
@@ -56,7 +56,7 @@ void ListSources::LoadClipBoardPlayList(const QString &text)
         pump.tick();
         if (full())
             break;
-        if (!m_host.FillVariables(line) || line.isEmpty() || !(IsURL(line) || FileFound(line)))
+        if (!m_host.fillVariables(line) || line.isEmpty() || !(IsURL(line) || FileFound(line)))
             continue;
         added = m_list.AppendEntry(line) || added;
         m_navigator.setCurrentIndex(m_list.lastIndex);
@@ -65,8 +65,8 @@ void ListSources::LoadClipBoardPlayList(const QString &text)
     if (!added)
         return;
     m_navigator.setCurrentIndex(m_list.lastIndex);
-    m_host.GetPictureURL(m_list.at(m_list.lastIndex).source);
-    m_host.FitWindow();
+    m_host.loadPicture(m_list.at(m_list.lastIndex).source);
+    m_host.fitWindow();
 }
 
 QString ListSources::copyFilePath() const
@@ -75,7 +75,7 @@ QString ListSources::copyFilePath() const
     return temp.isEmpty() ? QString() : JoinPath(temp, QLatin1String(CopyFileName));
 }
 
-void ListSources::ContentCopy()
+void ListSources::copyCurrentToShare()
 {
     const QString path = copyFilePath();
     if (!path.isEmpty())

@@ -1,12 +1,12 @@
 // Opening the save strip for the list.
 #include "content/ListSources.h"
 
-void ListSources::SaveContentList()
+void ListSources::openSaveStrip()
 {
     if (m_list.lastIndex <= 0)
         return;
     const QString computer = m_host.computerName();
-    const QString fresh = computer + u'_' + m_host.TimeStamp();
+    const QString fresh = computer + u'_' + m_host.timeStamp();
     const QString last = m_host.lastListName();
     if (!m_host.saveStripFits()) {
         const QString answer = m_host.askText(

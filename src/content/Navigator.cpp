@@ -62,6 +62,11 @@ void Navigator::showLast()
     showNext();
 }
 
+void Navigator::reloadCurrent()
+{
+    m_host.loadPicture(m_list.current().source);
+}
+
 void Navigator::showNextWrapping()
 {
     m_list.m_current = qint16(m_list.m_current + 1);

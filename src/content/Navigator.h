@@ -1,4 +1,5 @@
 #pragma once
+#include "content/ContentCommands.h"
 #include "content/ContentList.h"
 
 #include <QString>
@@ -27,25 +28,27 @@ public:
 // The content list and the place in it. The navigator alone moves the current index; every
 // move that shows a picture ends in one place, which shows it, fits the window and runs
 // the trigger command.
-class Navigator {
+class Navigator final : public NavigationCommands {
 public:
     Navigator(NavigationHost &host, ProcessLauncher &launcher) : m_host(host), m_launcher(launcher) {}
 
     ContentList &list() { return m_list; }
     const ContentList &list() const { return m_list; }
     int currentIndex() const { return m_list.currentIndex(); }
-    QString currentSource() const { return m_list.current().source; }
+    QString currentSource() const override { return m_list.current().source; }
 
-    void showPrevious();
-    void showNext();
-    void showFirst();
-    void showLast();
+    void showPrevious() override;
+    void showNext() override;
+    void showFirst() override;
+    void showLast() override;
+    // Enter: the current entry once more, without a fit.
+    void reloadCurrent() override;
     // Auto-scroll's step: the next entry, after the last the first; no trigger runs.
     void showNextWrapping();
     // "." and a number, as typed: goes to that picture (1-based, clamped) and empties the text.
-    void goToNumber(QString &typed);
+    void goToNumber(QString &typed) override;
     // Removes the current entry (and, when asked, moves its file to the trash) and shows the next.
-    void deleteCurrent(bool deleteFile);
+    void deleteCurrent(bool deleteFile) override;
     // Makes an entry current without showing it: list sources set it before they show, so
     // the picture's size is recorded on the entry it belongs to. Clamped to the list.
     void setCurrentIndex(int index);
@@ -53,21 +56,21 @@ public:
     void resetList(const QString &source);
 
     // The command run after each step ("%1" the index, "%url" the source).
-    const QString &triggerCommand() const { return m_trigger; }
-    void setTriggerCommand(const QString &command) { m_trigger = command; }
+    const QString &triggerCommand() const override { return m_trigger; }
+    void setTriggerCommand(const QString &command) override { m_trigger = command; }
     void runTrigger();
 
     // The slide-transition flags. Ctrl+F4 sets both, and switches neither off again.
     bool slideHorizontal() const { return m_slideHorizontal; }
-    bool slideVertical() const { return m_slideVertical; }
+    bool slideVertical() const override { return m_slideVertical; }
     void setSlideHorizontal(bool on) { m_slideHorizontal = on; }
     void setSlideVertical(bool on) { m_slideVertical = on; }
-    void toggleSlideHorizontal() { m_slideHorizontal = !m_slideHorizontal; }
-    void toggleSlideVertical() { m_slideVertical = !m_slideVertical; }
-    void toggleBothSlides();
+    void toggleSlideHorizontal() override { m_slideHorizontal = !m_slideHorizontal; }
+    void toggleSlideVertical() override { m_slideVertical = !m_slideVertical; }
+    void toggleBothSlides() override;
     // PgDn and PgUp with the vertical flag on slide up and down; without it they step.
-    void slideOrShowNext();
-    void slideOrShowPrevious();
+    void slideOrShowNext() override;
+    void slideOrShowPrevious() override;
     // Until a transition is installed, a flag that is on leaves the steps as plain steps.
     void setTransition(SlideTransition *transition) { m_transition = transition; }
 

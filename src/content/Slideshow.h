@@ -1,4 +1,7 @@
 #pragma once
+#include "content/ContentCommands.h"
+
+#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 
@@ -26,7 +29,7 @@ public:
 // The window's tick: the slideshow's steps, auto-scroll, the idle exit and the feed
 // refresh. It alone owns the tick timer and its interval; the views tell it when they
 // take the picture away and give it back, and it decides whether to pause or go on.
-class Slideshow : public QObject {
+class Slideshow final : public QObject, public SlideshowCommands {
     Q_OBJECT
 public:
     static constexpr int IdleInterval = 1000;
@@ -43,15 +46,15 @@ public:
     void setIdleExitSeconds(int seconds);
     // A kiosk keeps its window in the middle of the screen at each step.
     void setKiosk(bool kiosk) { m_kiosk = kiosk; }
-    int refreshMinutes() const { return m_refreshMinutes; }
-    void setRefreshMinutes(int minutes) { m_refreshMinutes = qint16(minutes); }
+    int refreshMinutes() const override { return m_refreshMinutes; }
+    void setRefreshMinutes(int minutes) override { m_refreshMinutes = qint16(minutes); }
 
     // S: starts the slideshow, or stops it.
-    void toggle();
+    void toggle() override;
     void stop();
     void resume();
     // Space: the picture crawls down and back, or stops crawling.
-    void toggleAutoScroll();
+    void toggleAutoScroll() override;
     // A double-click ends auto-scroll; the tick then goes on at the slideshow's or the idle pace.
     void stopAutoScroll();
 

@@ -1,7 +1,7 @@
 #include "keys/KeyHandler.h"
 
-#include "app/MirrorState.h"
-#include "keys/DesktopPrograms.h"
+#include "config/StartupFacts.h"
+#include "platform/DesktopPrograms.h"
 #include "keys/KeyCommands.h"
 #include "keys/KeyText.h"
 #include "keys/VirtualKeys.h"
@@ -10,6 +10,12 @@
 #include <utility>
 
 using namespace KeyModifiers;
+
+KeyHandler::KeyHandler(const StartupFacts &facts, KeyTargets targets)
+    : m_facts(facts), m_to(std::move(targets)), m_keyword(facts.keyword), m_keywordUrl(facts.keywordUrl),
+      m_useFirefox(facts.useFirefox)
+{
+}
 
 void KeyHandler::handleKeyEvent(const QKeyEvent &event)
 {
@@ -21,44 +27,80 @@ void KeyHandler::typeKey(VirtualKey key)
     if (key.code == 0)
         return;
     qint16 code = key.code;
-    KeyDown(code, key.shift);
+    keyDown(code, key.shift);
     // The typed character follows the key, as Esc's does; not once the program is ending.
-    if (key.code == Vk::Esc && !m_commands.ProgramEnding())
-        KeyPress(Vk::Esc);
+    if (key.code == Vk::Esc && !m_to.window.programEnding())
+        keyPress(Vk::Esc);
 }
 
 void KeyHandler::pressKey(qint16 keyCode, qint16 shift)
 {
-    KeyDown(keyCode, shift);
+    keyDown(keyCode, shift);
 }
 
-bool KeyHandler::InputMode() const
+bool KeyHandler::inputMode() const
 {
-    return m_commands.SearchPanelVisible() || m_commands.KeywordPanelVisible() || m_commands.SaveBarVisible();
+    return searchPanelVisible() || keywordPanelVisible() || m_to.saveStripOpen();
 }
 
-void KeyHandler::OnlineHelp()
+void KeyHandler::openOnlineHelp()
 {
-    m_programs.openHelp(m_state.siteBaseUrl);
+    m_to.programs.openHelp(m_facts.siteBaseUrl);
 }
 
 QString KeyHandler::currentSource() const
 {
-    return m_state.content.current().source;
+    return m_to.navigation.currentSource();
 }
 
-void KeyHandler::KeyDown(qint16 &KeyCode, qint16 Shift)
+bool KeyHandler::searchPanelVisible() const
 {
-    m_leftKeywordTyping = false;
-    if (m_state.kioskMode) {
-        m_commands.EndProgram();
+    return m_to.panels && m_to.panels->searchPanelVisible();
+}
+
+bool KeyHandler::keywordPanelVisible() const
+{
+    return m_to.panels && m_to.panels->keywordPanelVisible();
+}
+
+bool KeyHandler::firstStickerVisible() const
+{
+    return m_to.decorations && m_to.decorations->firstStickerVisible();
+}
+
+bool KeyHandler::feedMode() const
+{
+    return m_to.channels && m_to.channels->feedMode();
+}
+
+void KeyHandler::getWebContent(const QString &keyword)
+{
+    if (m_to.channels)
+        m_to.channels->getWebContent(keyword);
+}
+
+void KeyHandler::penKey(qint16 &code)
+{
+    int key = code;
+    if (m_to.view.penKey(key, !firstStickerVisible())) {
+        m_to.window.endProgram();
         return;
     }
-    if (m_state.textEntryMode && keywordTyping(KeyCode, Shift))
+    code = qint16(key);
+}
+
+void KeyHandler::keyDown(qint16 &KeyCode, qint16 Shift)
+{
+    m_leftKeywordTyping = false;
+    if (m_facts.kioskMode) {
+        m_to.window.endProgram();
         return;
-    if (!InputMode() && KeyCode == Vk::Del)
-        m_commands.DeleteCurrentEntry(ctrl(Shift));
-    if (InputMode() && panels(KeyCode))
+    }
+    if (m_keywordTyping && typeKeyword(KeyCode, Shift))
+        return;
+    if (!inputMode() && KeyCode == Vk::Del)
+        m_to.navigation.deleteCurrent(ctrl(Shift));
+    if (inputMode() && panels(KeyCode))
         return;
     if (KeyCode >= Vk::Pad0 && KeyCode <= Vk::Pad9 && !alt(Shift))
         KeyCode = qint16(KeyCode - 48);
@@ -68,63 +110,62 @@ void KeyHandler::KeyDown(qint16 &KeyCode, qint16 Shift)
     autoScroll(KeyCode);
     panKey(KeyCode);
     if (ctrl(Shift) && KeyCode == Vk::letter('F'))
-        m_commands.OpenSearchPanel();
+        if (m_to.panels)
+            m_to.panels->openSearchPanel();
     tableCommands(KeyCode, Shift);
     resizeByPixel(KeyCode, Shift);
     if (moveByPixel(KeyCode, Shift) || nextChannel(KeyCode, Shift) || leftAndRight(KeyCode, Shift))
         return;
     if (alt(Shift) && KeyCode == Vk::Home) {
-        m_commands.CenterForm();
+        m_to.view.centreWindow();
         return;
     }
     if (ctrl(Shift) && KeyCode == Vk::letter('V')) {
         QString from = alt(Shift) ? QStringLiteral(".") : QString();
-        m_commands.PasteURL(from);
+        m_to.lists.paste(from);
     }
-    if (KeyCode == Vk::Home) {
-        m_state.content.currentIndex = 1;
-        m_commands.Back_Click();
-    }
+    if (KeyCode == Vk::Home)
+        m_to.navigation.showFirst();
     remainingLetters(KeyCode, Shift);
     finalDispatch(KeyCode, Shift);
 }
 
-void KeyHandler::KeyPress(qint16 KeyAscii)
+void KeyHandler::keyPress(qint16 KeyAscii)
 {
     if (KeyAscii != Vk::Esc)
         return;
-    if (!InputMode())
-        m_commands.CloseWindow();
-    else if (m_commands.SearchPanelVisible())
-        m_commands.CloseSearchPanel();
-    else if (m_commands.KeywordPanelVisible())
-        m_commands.CloseKeywordPanel();
-    else if (m_commands.SaveBarVisible())
-        m_commands.CloseSaveBar();
+    if (!inputMode())
+        m_to.window.closeWindow();
+    else if (searchPanelVisible())
+        m_to.panels->closeSearchPanel();
+    else if (keywordPanelVisible())
+        m_to.panels->closeKeywordPanel();
+    else if (m_to.saveStripOpen())
+        m_to.closeSaveStrip();
 }
 
-bool KeyHandler::keywordTyping(qint16 code, qint16 shift)
+bool KeyHandler::typeKeyword(qint16 code, qint16 shift)
 {
     if (code == Vk::Enter) {
-        m_commands.GetWebContent(m_state.keyword);
-        m_state.keyword.clear();
+        getWebContent(m_keyword);
+        m_keyword.clear();
     }
     if (ctrl(shift) && code == Vk::letter('Q')) {
-        m_state.textEntryMode = false;
+        m_keywordTyping = false;
         m_leftKeywordTyping = true;
     }
     const bool letterOrDigit = (code >= Vk::A && code <= Vk::Z) || (code >= Vk::Digit0 && code <= Vk::Digit9);
-    if (letterOrDigit && !m_state.typedNumber.startsWith(u'.'))
-        m_state.keyword += QChar(code);
-    return m_state.typedNumber.isEmpty() && code != Vk::PadDecimal && code != Vk::Period;
+    if (letterOrDigit && !m_typedNumber.startsWith(u'.'))
+        m_keyword += QChar(code);
+    return m_typedNumber.isEmpty() && code != Vk::PadDecimal && code != Vk::Period;
 }
 
 bool KeyHandler::panels(qint16 code)
 {
-    if (code == Vk::Enter && m_commands.SearchPanelVisible())
-        m_commands.RunSearch();
-    if (code == Vk::Enter && m_commands.KeywordPanelVisible()) {
-        m_commands.KeywordPanelOK();
+    if (code == Vk::Enter && searchPanelVisible())
+        m_to.panels->runSearch();
+    if (code == Vk::Enter && keywordPanelVisible()) {
+        m_to.panels->acceptKeywordPanel();
         return false;
     }
     return true;
@@ -133,93 +174,80 @@ bool KeyHandler::panels(qint16 code)
 void KeyHandler::numbersAndMonitors(qint16 code, qint16 shift)
 {
     if (alt(shift) && code >= Vk::Pad0 && code <= Vk::PadMultiply) {
-        if (m_commands.GetMonitorCount() >= 2) {
-            m_state.monitorNumber = code == Vk::Pad0 ? 99 : qint16(code - Vk::Pad0);
-            m_commands.MoveToMonitor(m_state.monitorNumber - 1);
+        if (m_to.window.monitorCount() >= 2) {
+            m_monitorNumber = code == Vk::Pad0 ? 99 : qint16(code - Vk::Pad0);
+            m_to.window.moveToMonitor(m_monitorNumber - 1);
         }
         return;
     }
     if (code >= Vk::Digit0 && code <= Vk::Digit9)
-        m_state.typedNumber += QChar(code);
-    if (m_state.typedNumber.size() > 2 || code == Vk::Enter)
+        m_typedNumber += QChar(code);
+    if (m_typedNumber.size() > 2 || code == Vk::Enter)
         submitTypedNumber();
 }
 
 void KeyHandler::submitTypedNumber()
 {
     // Emptied before the routine runs, so a key that arrives meanwhile starts a new number.
-    QString number = std::exchange(m_state.typedNumber, QString());
+    QString number = std::exchange(m_typedNumber, QString());
     if (number.isEmpty())
-        m_commands.GetPictureURL(currentSource());
+        m_to.navigation.reloadCurrent();
     else if (number.startsWith(u'.'))
-        m_commands.AdvanceSlide(number);
+        m_to.navigation.goToNumber(number);
     else
-        m_commands.GetWebContent(number);
+        getWebContent(number);
 }
 
 void KeyHandler::typedNumberMarks(qint16 code)
 {
     if (code == Vk::NumLock)
-        m_state.typedNumber.clear();
+        m_typedNumber.clear();
     if (code == Vk::PadDecimal || code == Vk::Period)
-        m_state.typedNumber = QStringLiteral(".");
+        m_typedNumber = QStringLiteral(".");
 }
 
 void KeyHandler::touchDial(qint16 code, qint16 shift)
 {
-    if (code != Vk::F(8) || m_state.isClone)
+    if (code != Vk::F(8) || m_facts.isClone || !m_to.channels)
         return;
-    m_commands.ShowTouchDial();
-    const auto value = KeyText::numericValue(m_state.keyword);
+    m_to.channels->showTouchDial();
+    const auto value = KeyText::numericValue(m_keyword);
     if (!ctrl(shift) || !value) {
-        m_commands.SetChannelDial(0);
+        m_to.channels->setChannelDial(0);
         return;
     }
     // A number too large for a channel is dropped, as the failed conversion was.
     if (const auto channel = KeyText::toInt32(*value))
-        m_commands.SetChannelDial(*channel);
+        m_to.channels->setChannelDial(*channel);
 }
 
 void KeyHandler::autoScroll(qint16 code)
 {
     if (code != Vk::Space && code != Vk::PadMultiply)
         return;
-    m_state.autoScroll = !m_state.autoScroll;
-    if (m_commands.PictureTop() >= 0)
-        m_commands.SetPictureTop(0);
-    m_commands.SetTimer1(m_state.autoScroll ? 5 : 1000, m_state.autoScroll);
+    m_to.slideshow.toggleAutoScroll();
 }
 
 void KeyHandler::panKey(qint16 code)
 {
     if (code != Vk::letter('P') && code != Vk::PadDivide && code != Vk::Slash)
         return;
-    if (!m_commands.PicPanable())
-        return;
-    m_state.panMode = true;
-    m_state.handMode = false;
-    m_state.mouseMode = 3;
-    m_commands.ShowSizeAllPointer();
+    m_to.view.enterPanMode();
 }
 
 void KeyHandler::resizeByPixel(qint16 code, qint16 shift)
 {
     if (!shiftKey(shift))
         return;
-    int widen = 0, tallen = 0;
+    // Shift+Up widens the window like Shift+Right and then keeps it a pixel lower, and
+    // Shift+Down keeps it a pixel taller: long-standing behaviour that users rely on.
     switch (code) {
-    case Vk::Left: m_commands.ResizeWindowByPx(-1, 0); widen = -1; break;
-    case Vk::Right: m_commands.ResizeWindowByPx(1, 0); widen = 1; break;
-    case Vk::Down: m_commands.ResizeWindowByPx(0, -1); tallen = 1; break;
-    case Vk::Up: m_commands.ResizeWindowByPx(1, 0); tallen = -1; break;
-    default: return;
+    case Vk::Left: m_to.view.nudgeFixedSize(-1, 0, -1, 0); break;
+    case Vk::Right: m_to.view.nudgeFixedSize(1, 0, 1, 0); break;
+    case Vk::Down: m_to.view.nudgeFixedSize(0, -1, 0, 1); break;
+    case Vk::Up: m_to.view.nudgeFixedSize(1, 0, 0, -1); break;
+    default: break;
     }
-    // Read after the change: the resize event has fitted the window back meanwhile.
-    const QSize now = m_commands.WindowSizePx();
-    m_state.fixedWidthPx = now.width() + widen;
-    m_state.fixedHeightPx = now.height() + tallen;
-    // Fit once more, so the new fixed size shows now rather than at the next picture.
-    m_commands.FitWindow();
 }
 
 bool KeyHandler::moveByPixel(qint16 code, qint16 shift)
@@ -227,10 +255,10 @@ bool KeyHandler::moveByPixel(qint16 code, qint16 shift)
     if (!ctrl(shift))
         return false;
     switch (code) {
-    case Vk::Up: m_commands.MoveWindowByPx(0, -1); return false;
-    case Vk::Down: m_commands.MoveWindowByPx(0, 1); return false;
-    case Vk::Right: m_commands.MoveWindowByPx(1, 0); return true;
-    case Vk::Left: m_commands.MoveWindowByPx(-1, 0); return true;
+    case Vk::Up: m_to.window.moveWindowBy(0, -1); return false;
+    case Vk::Down: m_to.window.moveWindowBy(0, 1); return false;
+    case Vk::Right: m_to.window.moveWindowBy(1, 0); return true;
+    case Vk::Left: m_to.window.moveWindowBy(-1, 0); return true;
     default: return false;
     }
 }
@@ -239,21 +267,21 @@ bool KeyHandler::nextChannel(qint16 code, qint16 shift)
 {
     if (!ctrl(shift) || (code != Vk::PadAdd && code != Vk::PadSubtract))
         return false;
-    const auto value = KeyText::numericValue(m_state.keyword);
+    const auto value = KeyText::numericValue(m_keyword);
     if (!value)
         return false;
-    m_commands.GetWebContent(KeyText::numberText(*value + (code == Vk::PadAdd ? 1 : -1)));
+    getWebContent(KeyText::numberText(*value + (code == Vk::PadAdd ? 1 : -1)));
     return true;
 }
 
 bool KeyHandler::leftAndRight(qint16 code, qint16 shift)
 {
     if ((code == Vk::Left && !ctrl(shift)) || code == Vk::PadSubtract) {
-        m_commands.Back_Click();
+        m_to.navigation.showPrevious();
         return true;
     }
     if ((code == Vk::Right && !ctrl(shift)) || code == Vk::PadAdd) {
-        m_commands.Forward_Click();
+        m_to.navigation.showNext();
         return true;
     }
     return false;
@@ -263,55 +291,47 @@ void KeyHandler::finalDispatch(qint16 &code, qint16 shift)
 {
     if (shift == Vk::AltBit)
         return;
-    if (m_state.mouseMode == 2 && code == Vk::PgUp) {
-        m_commands.TogglePicSize(0);
+    if (m_to.view.mouseMode() == 2 && code == Vk::PgUp) {
+        m_to.view.togglePictureSize(0);
         return;
     }
-    if (m_state.mouseMode == 2 && code == Vk::PgDn) {
-        m_commands.ToggleTransparency();
+    if (m_to.view.mouseMode() == 2 && code == Vk::PgDn) {
+        m_to.behaviours.toggleTransparency();
         return;
     }
-    if (m_state.handMode) {
+    if (m_to.view.handMode()) {
         handModeKeys(code, shift);
         return;
     }
-    if (m_state.colourLock) {
+    if (m_to.view.colourLocked()) {
         if (code == Vk::PgDn)
-            m_commands.Forward_Click();
+            m_to.navigation.showNext();
         else if (code == Vk::PgUp)
-            m_commands.Back_Click();
-    } else if (m_state.slideVertical && code == Vk::PgDn) {
-        m_commands.SlideContent(2);
-    } else if (m_state.slideVertical && code == Vk::PgUp) {
-        m_commands.SlideContent(3);
+            m_to.navigation.showPrevious();
+    } else if (m_to.navigation.slideVertical() && code == Vk::PgDn) {
+        m_to.navigation.slideOrShowNext();
+    } else if (m_to.navigation.slideVertical() && code == Vk::PgUp) {
+        m_to.navigation.slideOrShowPrevious();
     } else {
-        m_commands.KBPenShortcuts(code, shift);
+        penKey(code);
     }
 }
 
 void KeyHandler::handModeKeys(qint16 code, qint16 shift)
 {
-    if (code == Vk::PgDn) {
-        if (m_state.slideVertical)
-            m_commands.SlideContent(2);
-        else
-            m_commands.Forward_Click();
-    } else if (code == Vk::PgUp) {
-        if (m_state.slideVertical)
-            m_commands.SlideContent(3);
-        else
-            m_commands.Back_Click();
-    }
-    if (code == Vk::F(5) && !ctrl(shift) && !m_commands.FirstStickerVisible()) {
-        if (m_state.mouseMode == 2) {
-            m_commands.StartSlideShow();
-        } else {
-            QString current;
-            m_commands.CarbonCopy(current);
+    if (code == Vk::PgDn)
+        m_to.navigation.slideOrShowNext();
+    else if (code == Vk::PgUp)
+        m_to.navigation.slideOrShowPrevious();
+    if (code == Vk::F(5) && !ctrl(shift) && !firstStickerVisible()) {
+        if (m_to.view.mouseMode() == 2) {
+            m_to.slideshow.toggle();
+        } else if (m_to.sharing) {
+            m_to.sharing->carbonCopy(QString());
         }
     }
-    if (code == Vk::letter('X'))
-        m_commands.ToggleStickers();
-    if (code == Vk::F(5) && m_commands.FirstStickerVisible())
-        m_commands.AddSticker();
+    if (code == Vk::letter('X') && m_to.decorations)
+        m_to.decorations->toggleStickers();
+    if (code == Vk::F(5) && firstStickerVisible())
+        m_to.decorations->addSticker();
 }

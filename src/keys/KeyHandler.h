@@ -1,41 +1,45 @@
 #pragma once
+#include "keys/KeyCommands.h"
 #include "keys/KeyTranslation.h"
 
 #include <QString>
 
-class DesktopPrograms;
-class KeyCommands;
 class QKeyEvent;
-struct MirrorState;
+struct StartupFacts;
 
 // The window's key handler: decides what each key means and which routines it starts.
-// KeyDown examines a key in a fixed order of stages; unless a stage stops it, the key goes
+// keyDown examines a key in a fixed order of stages; unless a stage stops it, the key goes
 // on, so one key may start several commands (Alt+O flips the top-most state and offline
-// mode). KeyPress acts on Esc only. The handler changes the window state the keys own
-// (typed numbers, keyword typing, switches) itself and leaves every other change to the
-// routines of KeyCommands.
+// mode). keyPress acts on Esc only. The handler changes the window state the keys own
+// (typed numbers, keyword typing) itself and leaves every other change to the
+// subsystems, each reached in one step through its command group.
 class KeyHandler {
 public:
-    KeyHandler(MirrorState &state, KeyCommands &commands, DesktopPrograms &programs)
-        : m_state(state), m_commands(commands), m_programs(programs) {}
+    KeyHandler(const StartupFacts &facts, KeyTargets targets);
 
-    // A real key from the window: translated, then KeyDown, then KeyPress for Esc.
+    // A real key from the window: translated, then keyDown, then keyPress for Esc.
     void handleKeyEvent(const QKeyEvent &event);
     void typeKey(VirtualKey key);
-    // A key pressed by a command file: KeyDown alone, as the code and shift state say.
+    // A key pressed by a command file: keyDown alone, as the code and shift state say.
     void pressKey(qint16 keyCode, qint16 shift);
 
-    // KeyCode may change: a keypad digit comes back as its digit key.
-    void KeyDown(qint16 &KeyCode, qint16 Shift);
-    void KeyPress(qint16 KeyAscii);
+    // The code may change: a keypad digit comes back as its digit key.
+    void keyDown(qint16 &KeyCode, qint16 Shift);
+    void keyPress(qint16 KeyAscii);
 
-    bool InputMode() const;
-    bool InputDialogOpen() const { return InputMode(); }
-    void OnlineHelp();
+    // A panel or the save strip is open and takes the typed keys.
+    bool inputMode() const;
+    void openOnlineHelp();
+
+    const QString &keyword() const { return m_keyword; }
+    const QString &typedNumber() const { return m_typedNumber; }
+    bool keywordTyping() const { return m_keywordTyping; }
+    bool useFirefox() const { return m_useFirefox; }
+    const QString &keywordUrl() const { return m_keywordUrl; }
 
 private:
     // Each answers true when the key stops there.
-    bool keywordTyping(qint16 code, qint16 shift);
+    bool typeKeyword(qint16 code, qint16 shift);
     bool panels(qint16 code);
     void numbersAndMonitors(qint16 code, qint16 shift);
     void typedNumberMarks(qint16 code);
@@ -55,13 +59,23 @@ private:
     void handModeKeys(qint16 code, qint16 shift);
 
     void submitTypedNumber();
-    void toggleListening();
     void askKeywordUrl();
     void askLocalContentKeyword();
     QString currentSource() const;
+    bool searchPanelVisible() const;
+    bool keywordPanelVisible() const;
+    bool firstStickerVisible() const;
+    bool feedMode() const;
+    void getWebContent(const QString &keyword);
+    void penKey(qint16 &code);
 
-    MirrorState &m_state;
-    KeyCommands &m_commands;
-    DesktopPrograms &m_programs;
+    const StartupFacts &m_facts;
+    KeyTargets m_to;
+    QString m_keyword;
+    QString m_keywordUrl;
+    QString m_typedNumber;
+    bool m_keywordTyping = false;
+    bool m_useFirefox = false;
+    qint16 m_monitorNumber = 0;
     bool m_leftKeywordTyping = false; // this very Ctrl+Q has just left keyword typing
 };

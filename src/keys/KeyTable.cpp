@@ -1,6 +1,6 @@
 // The function-key and letter commands of the key table, examined in the table's order.
-#include "app/MirrorState.h"
-#include "keys/DesktopPrograms.h"
+#include "config/StartupFacts.h"
+#include "platform/DesktopPrograms.h"
 #include "keys/KeyCommands.h"
 #include "keys/KeyHandler.h"
 #include "keys/KeyModifiers.h"
@@ -23,85 +23,82 @@ void KeyHandler::slideAndProgramKeys(qint16 code, qint16 shift)
 {
     const bool c = ctrl(shift), a = alt(shift);
     if (code == Vk::F(6) && !c)
-        m_state.slideHorizontal = !m_state.slideHorizontal;
-    if (code == Vk::F(7) && c)
-        m_commands.SendToApp(m_commands.OutputImages());
-    if (code == Vk::F(7) && !c)
-        m_commands.SendToApp(currentSource());
-    if (code == Vk::F(4) && c) {
-        m_state.bothSlides = !m_state.bothSlides;
-        if (m_state.bothSlides)
-            m_state.slideHorizontal = m_state.slideVertical = true;
-    }
+        m_to.navigation.toggleSlideHorizontal();
+    if (code == Vk::F(7) && c && m_to.sharing)
+        m_to.sharing->sendToApp(m_to.sharing->outputImages());
+    if (code == Vk::F(7) && !c && m_to.sharing)
+        m_to.sharing->sendToApp(currentSource());
+    if (code == Vk::F(4) && c)
+        m_to.navigation.toggleBothSlides();
     if (code == Vk::F(4) && !c)
-        m_programs.startPainter(currentSource());
-    if (code == Vk::F(9) && !m_state.editorPath.isEmpty())
-        m_programs.startEditor(m_state.editorPath, currentSource());
+        m_to.programs.startPainter(currentSource());
+    if (code == Vk::F(9) && !m_facts.editorPath.isEmpty())
+        m_to.programs.startEditor(m_facts.editorPath, currentSource());
     if (code == key('Z'))
-        m_commands.RelativeResize();
+        m_to.view.zoomStep();
     if (code == key('S')) {
         if (c && !a)
-            m_commands.SaveContentList();
+            m_to.lists.openSaveStrip();
         else if (a && !c)
-            m_state.slideHorizontal = !m_state.slideHorizontal;
+            m_to.navigation.toggleSlideHorizontal();
         else if (a && c)
-            m_state.slideVertical = !m_state.slideVertical;
+            m_to.navigation.toggleSlideVertical();
         else
-            m_commands.StartSlideShow();
+            m_to.slideshow.toggle();
     }
     if (code == Vk::F(6) && c)
-        m_state.slideVertical = !m_state.slideVertical;
+        m_to.navigation.toggleSlideVertical();
 }
 
 void KeyHandler::letterCommands(qint16 code, qint16 shift)
 {
     const bool c = ctrl(shift), a = alt(shift);
-    if (code == key('P') && c && a)
-        m_commands.TogglePrivateKeyword();
-    if (code == key('P') && c && !a)
-        m_commands.PrintImage(0, 0, 0.35);
+    if (code == key('P') && c && a && m_to.panels)
+        m_to.panels->togglePrivateKeyword();
+    if (code == key('P') && c && !a && m_to.output)
+        m_to.output->printImage(0, 0, 0.35);
     if (code == key('T') && c) {
-        if (!m_state.triggerCommand.isEmpty())
-            m_state.triggerCommand.clear();
+        if (!m_to.navigation.triggerCommand().isEmpty())
+            m_to.navigation.setTriggerCommand(QString());
         else
-            m_state.triggerCommand = m_commands.GetTriggerCommand(QString());
+            m_to.navigation.setTriggerCommand(m_to.window.shareTriggerCommand(QString()));
     }
     if (code == key('T') && !c)
-        m_commands.ToggleTransparency();
+        m_to.behaviours.toggleTransparency();
     if (code == key('L')) {
         if (c && a) {
-            QString unique = m_state.computerName;
-            m_commands.LookAtThis(m_state.content.current().source, unique);
+            if (m_to.sharing)
+                m_to.sharing->lookAtThis(currentSource(), m_facts.computerName);
         } else if (c) {
-            QString unique;
-            m_commands.LookAtThis(m_state.content.current().source, unique);
+            if (m_to.sharing)
+                m_to.sharing->lookAtThis(currentSource(), QString());
         } else if (a) {
-            QString unique;
-            m_commands.TakeALook(currentSource(), unique);
+            if (m_to.sharing)
+                m_to.sharing->takeALook(currentSource(), QString());
         } else {
-            m_commands.ToggleColorLock();
+            m_to.view.toggleColourLock();
         }
     }
-    if (code == key('E') && shift == 0)
-        m_commands.MailWithMapi();
+    if (code == key('E') && shift == 0 && m_to.output)
+        m_to.output->mailPicture();
     if (code == key('E') && a)
-        m_programs.showInFileManager(currentSource());
-    if (code == key('U') && !c && !a)
-        m_commands.CheckForUpdate();
+        m_to.programs.showInFileManager(currentSource());
+    if (code == key('U') && !c && !a && m_to.output)
+        m_to.output->checkForUpdate();
     if (code == key('U') && a)
         askKeywordUrl();
-    if (code == key('U') && c)
-        m_commands.ReflectURL(m_commands.ClipboardText(), false, QString(), 0, 0, m_state.useFirefox);
+    if (code == key('U') && c && m_to.sharing)
+        m_to.sharing->reflectUrl(m_to.window.clipboardText(), false, QString(), 0, 0, m_useFirefox);
     if (code == Vk::F(11) && c) {
-        m_state.useFirefox = !m_state.useFirefox;
-        m_commands.ShowMessage(QLatin1String("Firefox :") + QLatin1String(m_state.useFirefox ? "True" : "False"),
+        m_useFirefox = !m_useFirefox;
+        m_to.window.showMessage(QLatin1String("Firefox :") + QLatin1String(m_useFirefox ? "True" : "False"),
                                QString());
     }
     if (code == Vk::F(5) && a) {
-        if (m_state.refreshMinutes == 0)
-            m_state.refreshMinutes = 60;
-        if (m_state.feedMode)
-            m_commands.GetWebContent(m_state.keyword);
+        if (m_to.slideshow.refreshMinutes() == 0)
+            m_to.slideshow.refreshMinutes() = 60;
+        if (feedMode())
+            getWebContent(m_keyword);
     }
 }
 
@@ -109,93 +106,85 @@ void KeyHandler::copyAndModeKeys(qint16 code, qint16 shift)
 {
     const bool c = ctrl(shift), a = alt(shift);
     if (code == key('R')) {
-        QString current; // empty: the routine takes the current entry
-        if (c && a)
-            m_commands.ReflectImage(current, true);
-        else if (a)
-            m_commands.ReflectImage(current, false);
-        else if (!c)
-            m_commands.CarbonCopy(current);
-        else if (m_state.feedMode)
-            m_commands.GetWebContent(m_state.keyword);
+        // An empty file: the routines take the current entry.
+        if (c && a) {
+            if (m_to.sharing)
+                m_to.sharing->reflectImage(QString(), true);
+        } else if (a) {
+            if (m_to.sharing)
+                m_to.sharing->reflectImage(QString(), false);
+        } else if (!c) {
+            if (m_to.sharing)
+                m_to.sharing->carbonCopy(QString());
+        } else if (feedMode())
+            getWebContent(m_keyword);
     }
     if (code == key('C') && c)
-        m_commands.ContentCopy();
+        m_to.lists.copyCurrentToShare();
     if (code == key('C') && !c)
-        m_commands.CloneMirror();
+        m_to.window.cloneWindow();
     if (code == key('O'))
-        m_commands.ToggleOnTop();
+        m_to.behaviours.toggleOnTop();
     if (code == key('K') && c) {
-        m_commands.OpenKeywordPanel();
-        m_commands.GetWebContent(QString());
+        if (m_to.panels)
+            m_to.panels->openKeywordPanel();
+        getWebContent(QString());
     }
     // Keyword typing already left by this very Ctrl+Q is not switched on again.
     if (code == key('Q') && c && !m_leftKeywordTyping) {
-        m_state.textEntryMode = !m_state.textEntryMode;
-        m_state.keyword.clear();
+        m_keywordTyping = !m_keywordTyping;
+        m_keyword.clear();
     }
     if (code == key('F') && a)
         askLocalContentKeyword();
-    if (code == key('E') && shift == Vk::CtrlBit)
-        m_commands.MailImages(true);
+    if (code == key('E') && shift == Vk::CtrlBit && m_to.output)
+        m_to.output->mailImages(true);
 }
 
 void KeyHandler::askKeywordUrl()
 {
-    const auto answer = m_commands.AskText(QStringLiteral("Enter URL for Korva Keyword"), QStringLiteral("URL Path"),
-                                           m_state.keywordUrl);
+    const auto answer = m_to.window.askText(QStringLiteral("Enter URL for Korva Keyword"), QStringLiteral("URL Path"),
+                                           m_keywordUrl);
     if (answer && !answer->isEmpty())
-        m_state.keywordUrl = *answer;
+        m_keywordUrl = *answer;
 }
 
 void KeyHandler::askLocalContentKeyword()
 {
-    auto answer = m_commands.AskText(QStringLiteral("Enter Keyword to file local content"), QString(), QString());
+    auto answer = m_to.window.askText(QStringLiteral("Enter Keyword to file local content"), QString(), QString());
     if (!answer) // cancelled: nothing is filed
         return;
-    QString file;
-    m_commands.FileLocalContent(answer->remove(u' '), file);
+    if (m_to.channels)
+        m_to.channels->fileLocalContent(answer->remove(u' '));
 }
 
 void KeyHandler::remainingLetters(qint16 code, qint16 shift)
 {
     const bool c = ctrl(shift), a = alt(shift);
-    if (code == key('I') && c) {
-        m_commands.ShowFlagWindow();
-        m_state.MirrorTip = true;
-        m_state.flagWindowUsed = true;
-    }
+    if (code == key('I') && c && m_to.decorations)
+        m_to.decorations->showFlagWindow();
     if (code == key('I') && !c)
-        m_commands.About();
+        m_to.window.about();
     if (code == key('W') && c)
-        toggleListening();
+        m_to.window.toggleListening();
     if (code == Vk::F1)
-        OnlineHelp();
-    if (code == Vk::End) {
-        m_state.content.currentIndex = qint16(m_state.content.lastIndex - 1);
-        m_commands.Forward_Click();
-    }
+        openOnlineHelp();
+    if (code == Vk::End)
+        m_to.navigation.showLast();
     if (code == key('B')) {
-        m_commands.ToggleMode(0);
+        m_to.view.stepMouseMode(0);
         qint16 none = 0;
-        m_commands.KBPenShortcuts(none, 0);
+        penKey(none);
     }
     if (code == key('M'))
-        m_commands.TogglePicSize(0);
+        m_to.view.togglePictureSize(0);
     if (code == key('H'))
-        m_commands.ToggleHide();
-    if (code == key('N') && c)
-        m_commands.SetNetworkShare();
+        m_to.behaviours.toggleHide();
+    if (code == key('N') && c && m_to.sharing)
+        m_to.sharing->setNetworkShare();
     if (code == key('O') && a) {
-        m_state.offlineMode = !m_state.offlineMode;
-        m_commands.ShowMessage(QLatin1String(m_state.offlineMode ? "Offline Mode Enabled" : "Online Mode Enabled"),
+        const bool offline = m_to.window.toggleOfflineMode();
+        m_to.window.showMessage(QLatin1String(offline ? "Offline Mode Enabled" : "Online Mode Enabled"),
                                QString());
     }
-}
-
-void KeyHandler::toggleListening()
-{
-    m_state.listening = !m_state.listening;
-    m_commands.SetListenTimer(m_state.listening);
-    m_commands.ProcessMirrorCommand(QLatin1String(m_state.listening ? "LISTEN" : "EXIT"));
 }

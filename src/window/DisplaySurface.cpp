@@ -252,6 +252,25 @@ void DisplaySurface::setHandMode(bool on)
     }
 }
 
+bool DisplaySurface::penKey(int &key, bool firstStickerHidden)
+{
+    if (m_pens.handleKey(key, firstStickerHidden, m_handMode))
+        return true;
+    showPen();
+    return false;
+}
+
+void DisplaySurface::toggleColourLock()
+{
+    if (m_mouseMode == Draw && !m_handMode)
+        m_pens.toggleColourLock();
+}
+
+bool DisplaySurface::colourLocked() const
+{
+    return m_pens.colourLocked();
+}
+
 void DisplaySurface::showPen()
 {
     m_pictureBox.setToolTip(m_pens.tooltip());

@@ -1,4 +1,6 @@
 #pragma once
+#include "window/ViewCommands.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPoint>
@@ -27,7 +29,7 @@ public:
 // The picture on show and how the window fits, zooms and pans it; the thumbnail and logo
 // views; and the mouse modes: draw, move the window, pan the picture. It tells the others
 // when the picture leaves the normal view and when it comes back.
-class DisplaySurface : public QObject {
+class DisplaySurface final : public QObject, public ViewCommands {
     Q_OBJECT
 public:
     enum MouseMode { NoMode = 0, Draw = 1, MoveWindow = 2, Pan = 3 };
@@ -36,19 +38,19 @@ public:
     DisplaySurface(const StartupFacts &facts, Navigator &navigator, Pens &pens, SystemInfo &system, QWidget &window,
                    PictureView &pictureBox, ImageBox &thumbnailBox, SurfaceHost &host);
 
-    void fitWindow();
-    void centreWindow();
+    void fitWindow() override;
+    void centreWindow() override;
     // Z: small pictures grow by a quarter, large ones shrink; the fifth step restores.
-    void zoomStep();
+    void zoomStep() override;
     // M: normal, thumbnail, logo in turn; a view number other than 0 goes straight there.
-    void togglePictureSize(int view);
+    void togglePictureSize(int view) override;
     // B: draw, move the window, pan in turn; a mode number other than 0 goes straight there.
-    void stepMouseMode(int mode);
+    void stepMouseMode(int mode) override;
     // P: panning, when the picture is larger than the window.
-    void enterPanMode();
-    bool picturePannable() const;
-    int mouseMode() const { return m_mouseMode; }
-    bool handMode() const { return m_handMode; }
+    void enterPanMode() override;
+    bool picturePannable() const override;
+    int mouseMode() const override { return m_mouseMode; }
+    bool handMode() const override { return m_handMode; }
     bool panMode() const { return m_panMode; }
     int view() const { return m_view; }
     bool thumbnailOrLogoShown() const;
@@ -62,7 +64,13 @@ public:
     void setFixedSizePx(double width, double height);
     // Shift+arrows: the window grows or shrinks by a pixel and keeps that size. Shift+Up
     // widens as Shift+Right does and then keeps the height one pixel lower: users rely on it.
-    void nudgeFixedSize(int dw, int dh, int keepWider, int keepTaller);
+    void nudgeFixedSize(int dw, int dh, int keepWider, int keepTaller) override;
+
+    // The pen keys act on the pen and show it in the cursor at once.
+    bool penKey(int &key, bool firstStickerHidden) override;
+    // The colour lock works in draw mode only.
+    void toggleColourLock() override;
+    bool colourLocked() const override;
 
     void setHandMode(bool on);
     void startWindowDrag(Qt::MouseButton button);

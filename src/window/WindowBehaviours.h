@@ -1,4 +1,6 @@
 #pragma once
+#include "window/ViewCommands.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -10,7 +12,7 @@ class DisplaySurface;
 
 // See-through, above others, shrunk to a logo, moved between monitors, and the slide off
 // the screen on closing. It tells the others when the window hides and shows again.
-class WindowBehaviours : public QObject {
+class WindowBehaviours final : public QObject, public BehaviourCommands {
     Q_OBJECT
 public:
     WindowBehaviours(QWidget &window, PictureView &pictureBox, ImageBox &thumbnailBox, DisplaySurface &surface);
@@ -19,15 +21,15 @@ public:
     bool translucent() const { return m_translucent; }
     bool hiddenToLogo() const { return m_hideOn; }
 
-    void toggleTransparency();
+    void toggleTransparency() override;
     static bool LayeredSupported();
     static QWidget &TopLevelOf(QWidget &window);
     static bool SetWindowAlpha(QWidget &window, int alpha);
     static bool ClearWindowAlpha(QWidget &window);
     static void SetTopMostWindow(QWidget &window, bool topmost);
     void setOnTop(bool onTop);
-    void toggleOnTop();
-    void toggleHide();
+    void toggleOnTop() override;
+    void toggleHide() override;
     // Slides the window off the screen, then closes it. Runs once; further calls wait for it.
     void slideOffAndClose();
     bool exiting() const { return m_exit.isActive(); }
