@@ -1,95 +1,85 @@
 #include "app/MirrorWeb.h"
 
-#include "app/MirrorWindow.h"
+#include "app/MirrorController.h"
 #include "web/WebAddress.h"
 #include "web/WebClient.h"
-#include "window/PictureView.h"
 #include "window/ProgressLine.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
-MirrorWeb::MirrorWeb(MirrorWindow &window, WebClient &web, TemplateVariables templates)
-    : m_window(window), m_web(web), m_templates(std::move(templates)), m_progress(new ProgressLine(&window))
+MirrorWeb::MirrorWeb(MirrorController &controller, WebClient &web, TemplateVariables templates,
+                     ProgressLine &progress)
+    : m_controller(controller), m_web(web), m_templates(std::move(templates)), m_progress(progress)
 {
-    connect(&m_korvaPix1, &KorvaPix::DownloadComplete, this, &MirrorWeb::DownloadComplete);
-    connect(&m_korvaPix1, &KorvaPix::DownloadFailed, this, &MirrorWeb::DownloadFailed);
-    connect(&m_korvaPix1, &KorvaPix::DownloadProgress, this, [this](qint32 n) { m_progress->showBytes(n); });
+    connect(&m_download, &KorvaPix::DownloadComplete, this, &MirrorWeb::downloadComplete);
+    connect(&m_download, &KorvaPix::DownloadFailed, this, &MirrorWeb::downloadFailed);
+    connect(&m_download, &KorvaPix::DownloadProgress, this, [this](qint32 n) { m_progress.showBytes(n); });
 }
 
-std::optional<QString> MirrorWeb::FillVariables(const QString &text)
+std::optional<QString> MirrorWeb::fillVariables(const QString &text)
 {
-    const MirrorState &s = m_window.state();
+    const StartupFacts &f = m_controller.facts();
     QString copy = text;
-    return m_templates.FillVariables(
-        copy, VariableContext{s.locale, s.region, s.group, s.locationKey, m_window.services().program.folder()});
+    return m_templates.FillVariables(copy, VariableContext{f.locale, f.region, f.group, f.locationKey,
+                                                           m_controller.programFolder()});
 }
 
-bool MirrorWeb::GetWebJpeg(QString &address)
+bool MirrorWeb::fetchWebPicture(QString &address)
 {
-    MirrorState &state = m_window.state();
     if (WebJpegGoesAsync(address)) {
-        m_progress->showBytes(0);
-        m_korvaPix1.DownloadStart(address, KorvaPix::ModeForceUpdate);
-        keepOfflineCopy(address);
+        m_progress.showBytes(0);
+        m_download.DownloadStart(address, KorvaPix::ModeForceUpdate);
         return true;
     }
     const QString file = m_web.GetWebFile(address);
-    state.pictureReady = true;
+    m_controller.pictureLoader().webPictureSettled();
     if (file.isEmpty()) {
         // A failed download leaves the picture on show as it was.
-        m_window.showWindow(true);
+        m_controller.setWindowVisible(true);
         return false;
     }
-    m_window.GetPictureURL(file);
+    m_controller.loadPicture(file);
     QFile::remove(file);
-    m_window.FitWindow();
+    m_controller.fitWindow();
     recordPictureSize();
-    keepOfflineCopy(address);
     return true;
-}
-
-void MirrorWeb::keepOfflineCopy(const QString &)
-{
-    if (!m_window.state().offlineMode)
-        return;
-    // Placeholder: the offline content store is not built yet.
 }
 
 void MirrorWeb::recordPictureSize()
 {
-    ContentList &list = m_window.state().content;
-    if (!list.valid(list.currentIndex))
+    ContentList &list = m_controller.navigator().list();
+    if (!list.valid(list.currentIndex()))
         return;
-    const QSize size = m_window.pictureSizeTwips();
+    const QSize size = m_controller.surface().pictureSizeTwips();
     list.current().widthTwips = size.width();
     list.current().heightTwips = size.height();
 }
 
-void MirrorWeb::DownloadComplete(qint32)
+void MirrorWeb::downloadComplete()
 {
-    m_progress->finish();
-    MirrorState &state = m_window.state();
-    QImage picture = KorvaPix::LoadImage(m_korvaPix1.Bytes());
+    m_progress.finish();
+    QImage picture = KorvaPix::LoadImage(m_download.Bytes());
+    DisplaySurface &surface = m_controller.surface();
     // Bytes that are no picture leave the one on show.
     if (!picture.isNull()) {
-        m_window.setPicture(std::move(picture));
-        m_window.FitWindow();
+        surface.setPicture(std::move(picture));
+        m_controller.fitWindow();
         recordPictureSize();
     }
-    m_window.showWindow(true);
-    state.pictureReady = true;
-    const bool firstLoad = state.windowTag == QLatin1String("FirstLoad");
-    if ((firstLoad && state.posXPx == 0 && state.posYPx == 0) || state.kioskMode) {
-        m_window.CenterForm();
-        if (firstLoad)
-            state.windowTag.clear();
+    m_controller.setWindowVisible(true);
+    m_controller.pictureLoader().webPictureSettled();
+    const bool firstPicture = surface.waitingForFirstPicture();
+    const StartupFacts &f = m_controller.facts();
+    if ((firstPicture && f.posXPx == 0 && f.posYPx == 0) || f.kioskMode) {
+        m_controller.centreWindow();
+        if (firstPicture)
+            surface.firstPictureArrived();
     }
 }
 
-void MirrorWeb::DownloadFailed(qint32, const QString &)
+void MirrorWeb::downloadFailed()
 {
-    m_progress->finish();
-    m_window.showWindow(true);
-    m_window.state().pictureReady = true;
+    m_progress.finish();
+    m_controller.setWindowVisible(true);
+    m_controller.pictureLoader().webPictureSettled();
 }

@@ -6,32 +6,37 @@
 
 #include <optional>
 
-class MirrorWindow;
+class MirrorController;
 class ProgressLine;
 class WebClient;
 
 // Pictures and texts from the web for one window: template expansion, the picture road
 // (JPEG in the background, the rest at once) and the background download's completion.
 class MirrorWeb final : public QObject {
+    Q_OBJECT
 public:
-    MirrorWeb(MirrorWindow &window, WebClient &web, TemplateVariables templates);
+    MirrorWeb(MirrorController &controller, WebClient &web, TemplateVariables templates, ProgressLine &progress);
 
-    std::optional<QString> FillVariables(const QString &text);
+    std::optional<QString> fillVariables(const QString &text);
     // Shows a picture address: JPEG addresses arrive later, the rest at once. False when a
     // download failed and the load that asked ends.
-    bool GetWebJpeg(QString &address);
+    bool fetchWebPicture(QString &address);
 
-    KorvaPix &korvaPix1() { return m_korvaPix1; }
+    // Shown web pictures are filed for offline use while this is on.
+    bool offlineMode() const { return m_offline; }
+    bool toggleOfflineMode() { return m_offline = !m_offline; }
+
+    KorvaPix &download() { return m_download; }
 
 private:
-    void DownloadComplete(qint32 nBytes);
-    void DownloadFailed(qint32 ErrNum, const QString &ErrDesc);
+    void downloadComplete();
+    void downloadFailed();
     void recordPictureSize();
-    void keepOfflineCopy(const QString &address);
 
-    MirrorWindow &m_window;
+    MirrorController &m_controller;
     WebClient &m_web;
     TemplateVariables m_templates;
-    KorvaPix m_korvaPix1;
-    ProgressLine *m_progress;
+    KorvaPix m_download;
+    ProgressLine &m_progress;
+    bool m_offline = false;
 };

@@ -1,8 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/CommandLine.h"
-#include "app/MirrorState.h"
-#include "app/TextStamps.h"
+#include "base/TextStamps.h"
 #include "web/Md5.h"
 #include "app/UsageReport.h"
 #include "config/MeetingPoints.h"
@@ -12,7 +11,9 @@
 #include "platform/Clock.h"
 #include "region/Locale.h"
 #include "sysinfo/SystemInfo.h"
-#include "window/FileHelpers.h"
+#include "base/FileHelpers.h"
+#include "config/StartupFacts.h"
+#include "content/ContentList.h"
 
 #include <QFileInfo>
 
@@ -30,103 +31,102 @@ QString ProgramFile::exeName() const
     return QFileInfo(path).completeBaseName();
 }
 
-Startup::Outcome Startup::Load(const QString &commandLine)
+Startup::Outcome Startup::load(const QString &commandLine)
 {
-    // 1. Opening
+    // What the main application left in the shared settings, and the window hidden until
+    // there is something to show.
     SettingsStore &store = m_services.settings;
     m_mainVersion = store.value(QLatin1String(Setting::Version));
     m_mainSignature = store.value(QLatin1String(Setting::Signature));
-    m_state.firstLoad = true;
-    m_state.loadTime = m_services.clock.now();
-    m_host.showWindow(false);
+    m_facts.loadTime = m_services.clock.now();
+    m_host.setWindowVisible(false);
     m_commandLine = commandLine;
     m_target = commandLine;
-    m_state.exeName = m_program.exeName();
+    m_facts.exeName = m_program.exeName();
 
-    // 2-3
+    // The kind of start, and whether this start may run at all.
     kindOfStart();
     if (!countStart())
         return Outcome::End;
 
-    // 4. Environment
+    // Who and where we are.
     SystemInfo &system = m_services.system;
-    m_state.computerName = system.MyComputerName();
-    m_state.userNameUpper = system.GetWindowsUserName().toUpper();
-    m_state.userInitials = m_state.userNameUpper.left(1) + m_state.userNameUpper.right(1);
-    m_state.tempPath = system.GetWindowsTempPath();
-    m_state.systemPath = system.GetWindowsSystemPath();
-    m_state.siteBaseUrl = m_services.sites.product;
+    m_facts.computerName = system.MyComputerName();
+    m_facts.userNameUpper = system.GetWindowsUserName().toUpper();
+    m_facts.userInitials = m_facts.userNameUpper.left(1) + m_facts.userNameUpper.right(1);
+    m_facts.tempPath = system.GetWindowsTempPath();
+    m_facts.systemPath = system.GetWindowsSystemPath();
+    m_facts.siteBaseUrl = m_services.sites.product;
 
-    // 5. Kiosk
-    if (m_state.kioskMode) {
+    // A kiosk shows the screen saver's keyword, once per session, and only online.
+    if (m_facts.kioskMode) {
         const QString keyword = store.value(QLatin1String(Setting::ScreenSaverKeyword));
         m_target = QStringLiteral("content ") + (keyword.isEmpty() ? QStringLiteral("411") : keyword);
-        m_state.slideHorizontal = true;
+        m_facts.slideHorizontal = true;
         if (m_host.otherInstanceRunning())
             return Outcome::End;
-        if (m_services.GetWebText(m_state.siteBaseUrl + QLatin1String(WebPath::CheckOnline)).isEmpty())
+        if (m_services.GetWebText(m_facts.siteBaseUrl + QLatin1String(WebPath::CheckOnline)).isEmpty())
             return Outcome::End;
         m_startSlideshow = true;
     }
 
-    // 6-8
-    const QString brand = m_state.kioskMode        ? QStringLiteral("Korva Z7W Pro ")
-                          : m_state.keywordExeMode ? QStringLiteral("Korva 411 Pro ")
+    // Use report and locale.
+    const QString brand = m_facts.kioskMode        ? QStringLiteral("Korva Z7W Pro ")
+                          : m_facts.keywordExeMode ? QStringLiteral("Korva 411 Pro ")
                                                    : QStringLiteral("Korva Dovodi Pro ");
     m_appName = brand + m_program.version;
-    m_state.editorPath = store.value(QLatin1String(Setting::Editor));
+    m_facts.editorPath = store.value(QLatin1String(Setting::Editor));
     reportUse();
     settleLocale();
 
-    // 9. Template variables; a failed expansion leaves the line as it was.
-    if (const auto expanded = m_host.FillVariables(m_target))
+    // Template variables; a failed expansion leaves the line as it was.
+    if (const auto expanded = m_host.fillVariables(m_target))
         m_target = *expanded;
 
-    // 10. A keyword address template
+    // A keyword address template is remembered, not shown.
     if (CommandLine::isKeywordTemplate(m_target)) {
-        m_state.keywordUrl = m_target;
+        m_facts.keywordUrl = m_target;
         m_target.clear();
     }
 
-    // 11-12
+    // A program named after a keyword starts that keyword; nothing at all shows the splash.
     keywordFromFileName();
     if (m_target.isEmpty())
-        m_target = m_state.siteBaseUrl + QLatin1String(WebPath::Splash);
+        m_target = m_facts.siteBaseUrl + QLatin1String(WebPath::Splash);
 
-    // 13-15
+    // A clone is given its picture by the window that opened it.
     m_target = m_target.trimmed();
     m_dateSuffix = CommandLine::takeDateSuffix(m_target, m_services.clock.now());
-    if (m_state.isClone)
+    if (m_facts.isClone)
         m_target.clear();
-    m_host.DrawSetup();
-    m_host.showWindow(false);
+    m_host.resetPens();
+    m_host.setWindowVisible(false);
 
-    // 16-17
+    // The options; a snapshot start renders its page and ends here.
     if (!readOptions())
         return Outcome::End;
 
-    // 18-23: from here every failing step is skipped, and remembered.
+    // The first content; from here every failing step is skipped, and remembered.
     firstLoad();
-    m_host.keywordPanelStart();
+    m_host.startKeywordPanel();
     if (!lockKiosk())
         return Outcome::End;
     secondLoad();
 
-    // 24
+    // The finishing touches.
     m_host.finishWindow(m_mouseModeOption);
-    m_state.topMost = true;
     if (m_startSlideshow)
-        m_host.StartSlideShow();
+        m_host.toggleSlideshow();
     return Outcome::Run;
 }
 
 void Startup::kindOfStart()
 {
-    const QString exe = m_state.exeName.toLower();
-    m_state.kioskMode = CommandLine::isKioskLine(m_target) || exe == QLatin1String("tamsoro");
-    m_state.keywordExeMode = exe.left(7) == QLatin1String("korvacm") && exe.mid(7, 1) == QLatin1String("-")
+    const QString exe = m_facts.exeName.toLower();
+    m_facts.kioskMode = CommandLine::isKioskLine(m_target) || exe == QLatin1String("tamsoro");
+    m_facts.keywordExeMode = exe.left(7) == QLatin1String("korvacm") && exe.mid(7, 1) == QLatin1String("-")
         && exe.size() > 9;
-    m_state.brandTitle = exe.startsWith(QLatin1String("tamso")) ? AlternateBrand : QStringLiteral("Korva® Dovodi");
+    m_facts.brandTitle = exe.startsWith(QLatin1String("tamso")) ? AlternateBrand : QStringLiteral("Korva® Dovodi");
 }
 
 bool Startup::countStart()
@@ -134,16 +134,16 @@ bool Startup::countStart()
     SettingsStore &store = m_services.settings;
     const bool initialised = !m_mainVersion.isEmpty() && !m_mainSignature.isEmpty();
     const QString today = m_services.clock.now().toString(QStringLiteral("yyyyMMdd"));
-    if (m_state.kioskMode || initialised) {
-        if (!m_state.kioskMode) {
+    if (m_facts.kioskMode || initialised) {
+        if (!m_facts.kioskMode) {
             m_firstRun = store.value(QLatin1String(Setting::MirrorFolder)).isEmpty();
             m_actionWord = QStringLiteral("Reflect");
-            m_state.previousRunDay = store.value(QLatin1String(Setting::MirrorLastRun));
+            m_facts.previousRunDay = store.value(QLatin1String(Setting::MirrorLastRun));
             m_startCount = store.number(QLatin1String(Setting::MirrorReflections)) + 1;
             m_mainLastRun = store.value(QLatin1String(Setting::LastRun));
-            m_state.mirrorVersion = m_program.version;
+            m_facts.mirrorVersion = m_program.version;
             store.setValue(QLatin1String(Setting::MirrorFolder), m_program.folder());
-            store.setValue(QLatin1String(Setting::MirrorVersion), m_state.mirrorVersion);
+            store.setValue(QLatin1String(Setting::MirrorVersion), m_facts.mirrorVersion);
             store.setValue(QLatin1String(Setting::MirrorLastRun), today);
             store.setValue(QLatin1String(Setting::MirrorReflections), QString::number(m_startCount));
         } else {
@@ -153,7 +153,7 @@ bool Startup::countStart()
         }
         return true;
     }
-    if (m_state.keywordExeMode) {
+    if (m_facts.keywordExeMode) {
         m_host.showInformation(QStringLiteral("Welcome to Korva 411"),
                                QStringList{QStringLiteral("Korva 411 is free add-on service for content delivery."),
                                            QStringLiteral("All copyrighted content is the property of their respective owners."),
@@ -167,7 +167,7 @@ bool Startup::countStart()
         store.setValue(QLatin1String(Setting::MirrorReflections), QString::number(m_startCount));
         return true;
     }
-    m_host.showInformation(m_state.brandTitle,
+    m_host.showInformation(m_facts.brandTitle,
                            QStringList{QStringLiteral("Korva Dovodi is free add-on that extends the main KORVA application."),
                                        QStringLiteral("Please download KORVA at ") + m_services.sites.product + u' ',
                                        QStringLiteral("Korva Dovodi will run as a standalone app after Korva is initialized")}
@@ -179,15 +179,15 @@ void Startup::reportUse()
 {
     const QDateTime now = m_services.clock.now();
     UsageReport report;
-    report.siteBaseUrl = m_state.siteBaseUrl;
+    report.siteBaseUrl = m_facts.siteBaseUrl;
     report.appName = m_appName;
-    report.userInitials = m_state.userInitials;
-    report.computerName = m_state.computerName;
+    report.userInitials = m_facts.userInitials;
+    report.computerName = m_facts.computerName;
     report.value = m_startCount;
     if (m_firstRun) {
         report.action = QStringLiteral("FirstRun");
         report.note = GeneralDate(now);
-    } else if (now.toString(QStringLiteral("yyyyMMdd")) != m_state.previousRunDay) {
+    } else if (now.toString(QStringLiteral("yyyyMMdd")) != m_facts.previousRunDay) {
         report.action = m_actionWord;
         report.note = m_mainVersion + QStringLiteral(" -") + m_mainLastRun;
     } else {
@@ -197,27 +197,27 @@ void Startup::reportUse()
     report.screenWidthPx = m_host.screenSizePx().width();
     report.screenHeightPx = m_host.screenSizePx().height();
     m_services.GetWebText(report.address(m_services.system));
-    if (m_firstRun && !m_state.kioskMode)
-        m_host.About();
+    if (m_firstRun && !m_facts.kioskMode)
+        m_host.about();
 }
 
 void Startup::settleLocale()
 {
-    LocaleSettler settler(m_services.settings, m_services.GetWebText, m_state.siteBaseUrl);
+    LocaleSettler settler(m_services.settings, m_services.GetWebText, m_facts.siteBaseUrl);
     const QString serial = m_services.system.GetVolumeSerial(QString());
-    const auto r = settler.settle(m_state.kioskMode, m_state.brandTitle == AlternateBrand,
-                                  [this] { return m_host.askRegion(m_state.brandTitle); }, m_state.computerName, serial);
-    m_state.locale = r.locale;
-    if (m_state.kioskMode) {
-        m_state.region = r.region;
-        m_state.group = r.group;
+    const auto r = settler.settle(m_facts.kioskMode, m_facts.brandTitle == AlternateBrand,
+                                  [this] { return m_host.askRegion(m_facts.brandTitle); }, m_facts.computerName, serial);
+    m_facts.locale = r.locale;
+    if (m_facts.kioskMode) {
+        m_facts.region = r.region;
+        m_facts.group = r.group;
     }
-    m_state.locationKey = r.locationKey;
+    m_facts.locationKey = r.locationKey;
 }
 
 void Startup::keywordFromFileName()
 {
-    const QString exe = m_state.exeName;
+    const QString exe = m_facts.exeName;
     const QString lower = exe.toLower();
     const bool alternate = lower.startsWith(QLatin1String("tamso"));
     if (!(lower.startsWith(QLatin1String("korvacm-")) && exe.size() > 9) && !alternate)
@@ -226,17 +226,17 @@ void Startup::keywordFromFileName()
     keyword = ContentList::RemoveFileNameDuplicates(keyword).trimmed();
     if (alternate) {
         keyword = QStringLiteral("410");
-        m_state.kioskMode = true;
+        m_facts.kioskMode = true;
     }
     SettingsStore &store = m_services.settings;
     store.setValue(QLatin1String(Setting::ScreenSaverKeyword), keyword.toLower());
-    store.setValue(QLatin1String(Setting::KeywordKey), GetMD5(m_state.computerName.toLower() + u'.' + keyword));
+    store.setValue(QLatin1String(Setting::KeywordKey), GetMD5(m_facts.computerName.toLower() + u'.' + keyword));
 
-    LocaleSettler::Result r{m_state.locale, m_state.region, m_state.group, m_state.locationKey};
-    LocaleSettler(store, m_services.GetWebText, m_state.siteBaseUrl)
-        .recover(r, m_state.computerName, m_services.system.GetVolumeSerial(QString()));
-    m_state.locale = r.locale;
-    m_state.locationKey = r.locationKey;
+    LocaleSettler::Result r{m_facts.locale, m_facts.region, m_facts.group, m_facts.locationKey};
+    LocaleSettler(store, m_services.GetWebText, m_facts.siteBaseUrl)
+        .recover(r, m_facts.computerName, m_services.system.GetVolumeSerial(QString()));
+    m_facts.locale = r.locale;
+    m_facts.locationKey = r.locationKey;
 
     m_target = QStringLiteral("content ") + store.value(QLatin1String(Setting::ScreenSaverKeyword));
 }
@@ -245,42 +245,42 @@ bool Startup::readOptions()
 {
     const CommandLine::Options o = CommandLine::takeOptions(m_target);
     m_startSlideshow = m_startSlideshow || o.startSlideshow;
-    m_state.slideHorizontal = m_state.slideHorizontal || o.slideHorizontal;
-    m_state.slideVertical = m_state.slideVertical || o.slideVertical;
+    m_facts.slideHorizontal = m_facts.slideHorizontal || o.slideHorizontal;
+    m_facts.slideVertical = m_facts.slideVertical || o.slideVertical;
     if (o.refreshMinutes)
-        m_state.refreshMinutes = *o.refreshMinutes;
+        m_facts.refreshMinutes = *o.refreshMinutes;
     m_mouseModeOption = o.mouseModeOption;
     m_subfolderSearch = o.subfolderSearch;
     if (!o.actionWord.isEmpty())
-        m_state.actionWord = o.actionWord;
-    m_state.contentFolder = o.contentFolder;
-    if (m_state.contentFolder.isEmpty())
-        m_state.contentFolder = ShareIni(m_services.settings).GetContentPath();
-    if (m_state.contentFolder.isEmpty())
-        m_state.contentFolder = ProductPaths::defaultContentFolder();
-    m_state.idleExitSeconds = o.idleExitSeconds;
-    m_host.enableTimer1(m_state.idleExitSeconds > 0);
+        m_facts.actionWord = o.actionWord;
+    m_facts.contentFolder = o.contentFolder;
+    if (m_facts.contentFolder.isEmpty())
+        m_facts.contentFolder = ShareIni(m_services.settings).GetContentPath();
+    if (m_facts.contentFolder.isEmpty())
+        m_facts.contentFolder = ProductPaths::defaultContentFolder();
+    m_facts.idleExitSeconds = o.idleExitSeconds;
     if (o.posXPx) {
-        m_state.posXPx = *o.posXPx;
-        m_state.posYPx = *o.posYPx;
+        m_facts.posXPx = *o.posXPx;
+        m_facts.posYPx = *o.posYPx;
     }
     if (o.fixedWidthPx) {
-        m_state.fixedWidthPx = *o.fixedWidthPx;
-        m_state.fixedHeightPx = *o.fixedHeightPx;
+        m_facts.fixedWidthPx = *o.fixedWidthPx;
+        m_facts.fixedHeightPx = *o.fixedHeightPx;
     }
     if (o.jpegQuality)
-        m_state.jpegQuality = *o.jpegQuality;
+        m_facts.jpegQuality = *o.jpegQuality;
+    m_host.applyStartOptions();
 
-    // 17. A snapshot start renders its page and ends.
+    // A snapshot start renders its page and ends.
     const auto web = CommandLine::webSnapshot(m_target);
     if (!web)
         return true;
-    m_state.useSnapshotTool = web->useSnapshotTool;
-    m_state.useFirefox = web->useFirefox;
+    m_facts.useSnapshotTool = web->useSnapshotTool;
+    m_facts.useFirefox = web->useFirefox;
     if (FileHelpers::FileFound(web->address) && FileHelpers::FileExt(web->address) == QLatin1String(".txt"))
-        m_host.ReflectURLList(web->address, m_dateSuffix, web->useFirefox, web->useSnapshotTool);
+        m_host.reflectUrlList(web->address, m_dateSuffix, web->useFirefox, web->useSnapshotTool);
     else
-        m_host.ReflectURL(web->address, m_dateSuffix, web->useFirefox, web->useSnapshotTool);
+        m_host.reflectUrl(web->address, m_dateSuffix, web->useFirefox, web->useSnapshotTool);
     return false;
 }
 
@@ -294,50 +294,44 @@ bool Startup::isCommandWord() const
 
 void Startup::firstLoad()
 {
-    // 19. Command words and file lists
+    // Command words and file lists
     const bool commandWord = isCommandWord();
     if (!commandWord) {
-        m_sendToList = m_host.GetSendToFileList(m_target);
+        m_sendToList = m_host.sendToFileList(m_target);
         if (m_sendToList == m_target)
             m_sendToList.clear();
     }
     m_target.remove(u'"');
-    m_state.content.reset(m_target);
+    m_host.resetList(m_target);
 
-    // 20. First load
+    // The first picture
     if (!m_sendToList.isEmpty()) {
-        m_state.content.lastIndex = -1;
-        m_host.PasteURL(m_sendToList);
-        // A list with no valid name leaves the one slot there was.
-        if (m_state.content.lastIndex < 0)
-            m_state.content.lastIndex = 0;
-        m_state.content.currentIndex = 1;
-        m_host.Back_Click();
+        m_host.loadSendToList(m_sendToList);
     } else if (FileHelpers::IsURL(m_target)) {
         QString address = m_target;
-        if (!m_host.GetWebJpeg(address))
+        if (!m_host.fetchWebPicture(address))
             m_fallbackNeeded = true;
     } else if (FileHelpers::FileExt(m_target.toLower()) == QLatin1String(".png")) {
-        if (!m_host.LoadPictureGdip(m_target))
+        if (!m_host.loadPictureOverWhite(m_target))
             m_fallbackNeeded = true;
-        m_host.showWindow(true);
+        m_host.setWindowVisible(true);
     } else if (commandWord) {
-        m_host.showWindow(true);
+        m_host.setWindowVisible(true);
     } else {
-        m_host.GetPictureURL(m_target);
-        m_host.showWindow(true);
+        m_host.loadPicture(m_target);
+        m_host.setWindowVisible(true);
     }
     m_fallbackNeeded = m_fallbackNeeded || commandWord;
 }
 
 bool Startup::lockKiosk()
 {
-    if (!m_state.kioskMode)
+    if (!m_facts.kioskMode)
         return true;
-    m_state.instanceLockFile = FileHelpers::WriteAndHoldFile(
-        m_state.tempPath + QLatin1String(LocalFile::KioskLock),
-        m_state.userNameUpper + u'@' + m_state.computerName + QStringLiteral("\r\n") + m_program.folder());
-    return m_state.instanceLockFile >= 0;
+    m_kioskLock = FileHelpers::WriteAndHoldFile(
+        m_facts.tempPath + QLatin1String(LocalFile::KioskLock),
+        m_facts.userNameUpper + u'@' + m_facts.computerName + QStringLiteral("\r\n") + m_program.folder());
+    return m_kioskLock >= 0;
 }
 
 void Startup::secondLoad()
@@ -355,13 +349,13 @@ void Startup::secondLoad()
         if (t.startsWith(QLatin1String(".txt")))
             return m_host.showTextCaption(FileHelpers::LoadFromFile(m_target.mid(5)));
         if (t.startsWith(QLatin1String("content"))) {
-            m_state.keyword = m_target.mid(8).trimmed();
-            return m_host.GetWebContent(m_state.keyword);
+            m_facts.keyword = m_target.mid(8).trimmed();
+            return m_host.getWebContent(m_facts.keyword);
         }
         if (t.startsWith(QLatin1String("desktop")))
-            return m_host.GrabDesktop(m_target);
+            return m_host.grabDesktop(m_target);
         if (FileHelpers::FileExt(t) == QLatin1String(".txt"))
-            return m_host.LoadImagePlayList(m_target, QString());
+            return m_host.loadPlayList(m_target, QString());
         if (t == QLatin1String("paste"))
             return;
     }
@@ -369,7 +363,7 @@ void Startup::secondLoad()
     if (!FileHelpers::FileFound(m_target) && !m_subfolderSearch)
         return;
     if (m_target.contains(u'*') || m_target.contains(u'?'))
-        m_host.LoadImages(m_target, m_subfolderSearch);
+        m_host.loadImages(m_target, m_subfolderSearch);
     else if (FileHelpers::FileExt(t) == QLatin1String(".txt") && FileHelpers::FileFound(m_target))
-        m_host.LoadImagePlayList(m_target, QString());
+        m_host.loadPlayList(m_target, QString());
 }

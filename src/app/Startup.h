@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-struct MirrorState;
+struct StartupFacts;
 class SettingsStore;
 class SystemInfo;
 class Clock;
@@ -35,32 +35,34 @@ class StartupHost {
 public:
     virtual ~StartupHost() = default;
     virtual void showInformation(const QString &title, const QString &text) = 0;
-    virtual void About() = 0;
+    virtual void about() = 0;
     virtual QString askRegion(const QString &brandTitle) = 0;
     virtual bool otherInstanceRunning() = 0;
     virtual QSize screenSizePx() const = 0;
-    virtual void showWindow(bool visible) = 0;
-    virtual std::optional<QString> FillVariables(const QString &text) = 0;
-    virtual void DrawSetup() = 0;
-    virtual void ReflectURL(const QString &address, const QString &dateSuffix, bool useFirefox, bool useSnapshotTool) = 0;
-    virtual void ReflectURLList(const QString &listFile, const QString &dateSuffix, bool useFirefox, bool useSnapshotTool) = 0;
-    virtual QString GetSendToFileList(const QString &text) = 0;
-    virtual void PasteURL(QString &text) = 0;
-    virtual bool LoadImages(const QString &pattern, bool subFolders) = 0;
-    virtual void LoadImagePlayList(const QString &file, const QString &text) = 0;
-    virtual void Back_Click() = 0;
-    virtual bool GetWebJpeg(QString &address) = 0;
-    virtual bool LoadPictureGdip(const QString &path) = 0;
-    virtual void GetPictureURL(const QString &source) = 0;
+    virtual void setWindowVisible(bool visible) = 0;
+    virtual std::optional<QString> fillVariables(const QString &text) = 0;
+    virtual void resetPens() = 0;
+    // The options are read: the subsystems take their starting values from the facts.
+    virtual void applyStartOptions() = 0;
+    virtual void reflectUrl(const QString &address, const QString &dateSuffix, bool useFirefox, bool useSnapshotTool) = 0;
+    virtual void reflectUrlList(const QString &listFile, const QString &dateSuffix, bool useFirefox, bool useSnapshotTool) = 0;
+    virtual QString sendToFileList(const QString &text) = 0;
+    virtual void resetList(const QString &source) = 0;
+    // The files of a Send To line become the list, and the first is shown.
+    virtual void loadSendToList(const QString &files) = 0;
+    virtual bool loadImages(const QString &pattern, bool subFolders) = 0;
+    virtual void loadPlayList(const QString &file, const QString &text) = 0;
+    virtual bool fetchWebPicture(QString &address) = 0;
+    virtual bool loadPictureOverWhite(const QString &path) = 0;
+    virtual void loadPicture(const QString &source) = 0;
     // The text as a caption over the watermark picture.
     virtual void showTextCaption(const QString &text) = 0;
-    virtual QString clipboardText() = 0;
+    virtual QString clipboardText() const = 0;
     virtual bool showClipboardBitmap() = 0;
-    virtual void GetWebContent(const QString &keyword) = 0;
-    virtual void GrabDesktop(const QString &target) = 0;
-    virtual void keywordPanelStart() = 0;
-    virtual void enableTimer1(bool on) = 0;
-    virtual void StartSlideShow() = 0;
+    virtual void getWebContent(const QString &keyword) = 0;
+    virtual void grabDesktop(const QString &target) = 0;
+    virtual void startKeywordPanel() = 0;
+    virtual void toggleSlideshow() = 0;
     // The finishing touches of the window: tooltip, top-most, place, hand, mouse mode, notice.
     virtual void finishWindow(int mouseModeOption) = 0;
 };
@@ -69,11 +71,11 @@ public:
 // settles the locale, reads the command line and loads the first content.
 class Startup {
 public:
-    Startup(StartupServices services, StartupHost &host, MirrorState &state, ProgramFile program)
-        : m_services(std::move(services)), m_host(host), m_state(state), m_program(std::move(program)) {}
+    Startup(StartupServices services, StartupHost &host, StartupFacts &facts, ProgramFile program)
+        : m_services(std::move(services)), m_host(host), m_facts(facts), m_program(std::move(program)) {}
 
     enum class Outcome { Run, End };
-    Outcome Load(const QString &commandLine);
+    Outcome load(const QString &commandLine);
 
     // Facts the later steps and the About text use.
     QString commandLine() const { return m_commandLine; }
@@ -92,7 +94,7 @@ private:
 
     StartupServices m_services;
     StartupHost &m_host;
-    MirrorState &m_state;
+    StartupFacts &m_facts;
     ProgramFile m_program;
 
     QString m_commandLine;
@@ -108,4 +110,5 @@ private:
     int m_mouseModeOption = 0;
     QString m_sendToList;
     bool m_fallbackNeeded = false;
+    int m_kioskLock = -1; // held while the kiosk runs
 };

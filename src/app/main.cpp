@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/MirrorWindow.h"
+#include "app/WindowRegistry.h"
 #include "config/SettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/ProcessLauncher.h"
@@ -40,9 +41,10 @@ int main(int argc, char *argv[])
         program.path = QFileInfo(found).absoluteFilePath();
 
     MirrorServices services{settings, system, clock, launcher, shell, random, web, Sites::load(), program};
-    MirrorWindow window(services);
-    if (!window.Load(CommandLine::join(app.arguments().mid(1))))
+    WindowRegistry windows(services);
+    MirrorWindow *window = windows.openFirst(CommandLine::join(app.arguments().mid(1)));
+    if (!window)
         return 0;
-    window.show();
+    window->show();
     return app.exec();
 }

@@ -14,10 +14,10 @@ public:
     virtual void fitWindow() = 0;
     // Expand the template variables of text in place. False when the expansion failed; the
     // line is then left out.
-    virtual bool fillVariables(QString &text) = 0;
+    virtual bool expandVariables(QString &text) = 0;
 
     // The clipboard's text (empty when it holds none).
-    virtual QString clipboardText() = 0;
+    virtual QString clipboardText() const = 0;
     // A bitmap dropped on the window becomes the picture on show.
     virtual void showDroppedBitmap(const QImage &bitmap) = 0;
     // Hide the annotation text label.

@@ -56,7 +56,7 @@ void ListSources::LoadClipBoardPlayList(const QString &text)
         pump.tick();
         if (full())
             break;
-        if (!m_host.fillVariables(line) || line.isEmpty() || !(IsURL(line) || FileFound(line)))
+        if (!m_host.expandVariables(line) || line.isEmpty() || !(IsURL(line) || FileFound(line)))
             continue;
         added = m_list.AppendEntry(line) || added;
         m_navigator.setCurrentIndex(m_list.lastIndex);

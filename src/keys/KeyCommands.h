@@ -38,7 +38,7 @@ public:
     // An empty title: the window's own caption.
     virtual void showMessage(const QString &text, const QString &title) = 0;
     // The answer as typed; nullopt when the user cancelled.
-    virtual std::optional<QString> askText(const QString &prompt, const QString &title,
+    virtual std::optional<QString> promptText(const QString &prompt, const QString &title,
                                            const QString &defaultText) = 0;
 };
 

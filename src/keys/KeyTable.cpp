@@ -96,7 +96,7 @@ void KeyHandler::letterCommands(qint16 code, qint16 shift)
     }
     if (code == Vk::F(5) && a) {
         if (m_to.slideshow.refreshMinutes() == 0)
-            m_to.slideshow.refreshMinutes() = 60;
+            m_to.slideshow.setRefreshMinutes(60);
         if (feedMode())
             getWebContent(m_keyword);
     }
@@ -143,7 +143,7 @@ void KeyHandler::copyAndModeKeys(qint16 code, qint16 shift)
 
 void KeyHandler::askKeywordUrl()
 {
-    const auto answer = m_to.window.askText(QStringLiteral("Enter URL for Korva Keyword"), QStringLiteral("URL Path"),
+    const auto answer = m_to.window.promptText(QStringLiteral("Enter URL for Korva Keyword"), QStringLiteral("URL Path"),
                                            m_keywordUrl);
     if (answer && !answer->isEmpty())
         m_keywordUrl = *answer;
@@ -151,7 +151,7 @@ void KeyHandler::askKeywordUrl()
 
 void KeyHandler::askLocalContentKeyword()
 {
-    auto answer = m_to.window.askText(QStringLiteral("Enter Keyword to file local content"), QString(), QString());
+    auto answer = m_to.window.promptText(QStringLiteral("Enter Keyword to file local content"), QString(), QString());
     if (!answer) // cancelled: nothing is filed
         return;
     if (m_to.channels)

@@ -243,6 +243,13 @@ void DisplaySurface::enterPanMode()
     m_window.setCursor(Qt::SizeAllCursor);
 }
 
+void DisplaySurface::startInPanMode()
+{
+    stepMouseMode(Pan);
+    m_panMode = true;
+    m_handMode = false;
+}
+
 void DisplaySurface::setHandMode(bool on)
 {
     m_handMode = on;

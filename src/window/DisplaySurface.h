@@ -48,6 +48,8 @@ public:
     void stepMouseMode(int mode) override;
     // P: panning, when the picture is larger than the window.
     void enterPanMode() override;
+    // The pan start option pans whether or not the picture needs it yet.
+    void startInPanMode();
     bool picturePannable() const override;
     int mouseMode() const override { return m_mouseMode; }
     bool handMode() const override { return m_handMode; }

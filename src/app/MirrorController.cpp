@@ -1,0 +1,583 @@
+#include "app/MirrorController.h"
+
+#include "app/About.h"
+#include "app/WindowRegistry.h"
+#include "base/Captions.h"
+#include "base/PictureDecoder.h"
+#include "base/Twips.h"
+#include "config/MeetingPoints.h"
+#include "config/ProductPaths.h"
+#include "config/SettingsStore.h"
+#include "config/ShareIni.h"
+#include "platform/Clock.h"
+#include "platform/Instances.h"
+#include "platform/ProcessLauncher.h"
+#include "sysinfo/SystemInfo.h"
+#include "web/VariableHelpers.h"
+#include "web/WebClient.h"
+#include "window/Artwork.h"
+#include "window/ImageBox.h"
+#include "window/PictureView.h"
+#include "window/SaveStrip.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+
+MirrorController::MirrorController(MirrorServices services, MirrorWidgets widgets, WindowRegistry &registry,
+                                   bool isClone)
+    : m_services(std::move(services)), m_widgets(widgets), m_registry(registry),
+      m_navigator(*this, m_services.launcher),
+      m_surface(m_facts, m_navigator, m_pens, m_services.system, widgets.window, widgets.pictureBox,
+                widgets.thumbnailBox, *this),
+      m_behaviours(widgets.window, widgets.pictureBox, widgets.thumbnailBox, m_surface),
+      m_loader(m_navigator, m_surface, *this), m_slideshow(m_navigator, *this, m_services.system, m_services.clock),
+      m_lists(m_navigator, *this),
+      m_web(*this, m_services.web,
+            TemplateVariables(m_services.clock, m_services.random, m_services.settings, m_services.system,
+                              m_services.sites, m_services.web),
+            widgets.progress),
+      m_programs(m_services.launcher, m_services.system)
+{
+    m_facts.isClone = isClone;
+    // The views pause and resume the slideshow; they do not stop it themselves.
+    connect(&m_surface, &DisplaySurface::pictureSizeChanging, &m_slideshow, &Slideshow::pictureSizeChanging);
+    connect(&m_surface, &DisplaySurface::normalViewRestored, &m_slideshow, &Slideshow::normalViewRestored);
+    connect(&m_behaviours, &WindowBehaviours::hideToggled, &m_slideshow, &Slideshow::hideToggled);
+    connect(&m_behaviours, &WindowBehaviours::hidden, &m_slideshow, &Slideshow::hidden);
+    connect(&m_behaviours, &WindowBehaviours::unhidden, &m_slideshow, &Slideshow::unhidden);
+
+    KeyTargets targets{m_navigator, m_slideshow, m_lists, m_surface, m_behaviours, *this, m_programs,
+                       [this] { return !m_widgets.saveStrip.isHidden(); },
+                       [this] { m_widgets.saveStrip.closeStrip(); }};
+    m_keys = std::make_unique<KeyHandler>(m_facts, std::move(targets));
+    m_widgets.saveStrip.save = [this](const QString &name) { saveListAs(name); };
+    wireMouse();
+}
+
+MirrorController::~MirrorController() = default;
+
+void MirrorController::wireMouse()
+{
+    auto down = [this](QMouseEvent *e) { m_surface.mouseDown(e->button(), e->position()); };
+    auto move = [this](QMouseEvent *e) { m_surface.mouseMove(e->position()); };
+    auto up = [this](QMouseEvent *e) { m_surface.mouseUp(e->button()); };
+    m_widgets.pictureBox.mouse = {down, move, up, [this](QMouseEvent *) { m_surface.doubleClick(); }};
+    m_widgets.thumbnailBox.mouse = {down,
+                                    [this, move](QMouseEvent *e) {
+                                        move(e);
+                                        m_surface.thumbnailMoved();
+                                    },
+                                    up, [this](QMouseEvent *) { m_surface.togglePictureSize(0); }};
+    m_widgets.pictureBox.resized = [this] { m_surface.pictureBoxResized(); };
+}
+
+bool MirrorController::load(const QString &commandLine)
+{
+    StartupServices services{m_services.settings, m_services.system, m_services.clock,
+                             [this](const QString &address) { return m_services.web.GetWebText(address); },
+                             m_services.sites};
+    m_startup = std::make_unique<Startup>(services, *this, m_facts, m_services.program);
+    return m_startup->load(commandLine) == Startup::Outcome::Run;
+}
+
+void MirrorController::showAsClone(const QString &source)
+{
+    m_navigator.resetList(source);
+    loadPicture(source);
+    fitWindow();
+}
+
+// ---- Events from the widget
+
+void MirrorController::keyPressed(const QKeyEvent &event)
+{
+    m_ending = false;
+    m_keys->handleKeyEvent(event);
+}
+
+void MirrorController::windowResized()
+{
+    m_surface.fitWindow();
+}
+
+void MirrorController::windowActivated()
+{
+    m_mirrorId = QString::number(QCoreApplication::applicationPid());
+    m_services.settings.setValue(QLatin1String(Setting::MirrorId), m_mirrorId);
+}
+
+void MirrorController::droppedFiles(const QStringList &paths, const QImage &bitmap)
+{
+    m_lists.OLEDragDrop(paths, bitmap);
+}
+
+void MirrorController::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (m_facts.isClone)
+        return;
+    const QString me = QString::number(QCoreApplication::applicationPid());
+    if (m_services.settings.value(QLatin1String(Setting::MirrorId)) == me) {
+        m_services.settings.setValue(QLatin1String(Setting::MirrorId), QString());
+        processMirrorCommand(QStringLiteral("EXIT"));
+    }
+}
+
+void MirrorController::processMirrorCommand(const QString &verb)
+{
+    if (verb == QLatin1String("EXIT")) {
+        QFile::remove(ProductPaths::inShare(m_services.settings, QLatin1String(ShareFile::CommandFolder)) + u'/'
+                      + m_mirrorId + QLatin1String(".txt"));
+    }
+}
+
+// ---- Pictures and the surface
+
+void MirrorController::loadPicture(const QString &source)
+{
+    m_loader.loadPicture(source);
+}
+
+void MirrorController::fitWindow()
+{
+    m_surface.fitWindow();
+}
+
+void MirrorController::centreWindow()
+{
+    m_surface.centreWindow();
+}
+
+QString MirrorController::splashAddress() const
+{
+    return m_services.sites.product + QLatin1String(WebPath::Splash);
+}
+
+std::optional<QString> MirrorController::fillVariables(const QString &text)
+{
+    return m_web.fillVariables(text);
+}
+
+bool MirrorController::expandVariables(QString &text)
+{
+    const std::optional<QString> expanded = m_web.fillVariables(text);
+    if (!expanded)
+        return false;
+    text = *expanded;
+    return true;
+}
+
+bool MirrorController::fetchWebPicture(QString &address)
+{
+    return m_web.fetchWebPicture(address);
+}
+
+void MirrorController::showWindow()
+{
+    setWindowVisible(true);
+}
+
+void MirrorController::setWindowVisible(bool visible)
+{
+    m_widgets.window.setVisible(visible);
+}
+
+void MirrorController::hideDragText()
+{
+    m_widgets.dragText.hide();
+}
+
+void MirrorController::setCaption(const QString &caption)
+{
+    m_widgets.window.setWindowTitle(caption);
+}
+
+void MirrorController::refreshCaption()
+{
+    setCaption(ShowCaption(m_navigator.currentSource()));
+}
+
+void MirrorController::slideOffAndClose()
+{
+    m_behaviours.slideOffAndClose();
+}
+
+void MirrorController::endProgram()
+{
+    m_ending = true;
+    QCoreApplication::exit(0);
+}
+
+bool MirrorController::endAutoScroll()
+{
+    if (!m_slideshow.autoScrolling())
+        return false;
+    m_slideshow.stopAutoScroll();
+    return true;
+}
+
+void MirrorController::startAction(const QString &commandLine)
+{
+    m_services.launcher.startCommandLine(commandLine, WindowStyle::MinimizedFocus);
+}
+
+void MirrorController::showWindowMenu(const QPoint &globalPos)
+{
+    QMenu menu(&m_widgets.window);
+    menu.addAction(QStringLiteral("Thumbnail"), this, [this] { m_surface.togglePictureSize(0); });
+    menu.addAction(QStringLiteral("Hide to Logo"), this, [this] { m_behaviours.toggleHide(); });
+    menu.addAction(QStringLiteral("Translucent"), this, [this] { m_behaviours.toggleTransparency(); });
+    QAction *top = menu.addAction(QStringLiteral("Always on Top"), this, [this] { m_behaviours.toggleOnTop(); });
+    top->setCheckable(true);
+    top->setChecked(m_behaviours.onTop());
+    menu.addAction(QStringLiteral("Centre"), this, [this] { centreWindow(); });
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Close"), this, [this] { closeWindow(); });
+    menu.exec(globalPos);
+}
+
+// ---- The slideshow's questions
+
+bool MirrorController::pictureReady() const
+{
+    return m_loader.pictureReady();
+}
+
+void MirrorController::refreshFeed()
+{
+    // The keyword service refreshes its feed here once the window has one.
+}
+
+void MirrorController::showPlaySign(bool shown)
+{
+    m_widgets.playSign.setVisible(shown);
+}
+
+int MirrorController::pictureTop() const
+{
+    return m_surface.pictureTop();
+}
+
+int MirrorController::pictureHeight() const
+{
+    return m_widgets.pictureBox.height();
+}
+
+int MirrorController::windowHeight() const
+{
+    return m_widgets.window.height();
+}
+
+void MirrorController::setPictureTop(int top)
+{
+    m_surface.setPictureTop(top);
+}
+
+// ---- Start-up
+
+void MirrorController::showInformation(const QString &title, const QString &text)
+{
+    QWidget &w = m_widgets.window;
+    QMessageBox::information(w.isVisible() ? &w : nullptr, title, text);
+}
+
+void MirrorController::about()
+{
+    AboutFacts facts;
+    facts.version = m_services.program.version;
+    facts.siteAddress = m_services.sites.product;
+    facts.currentIndex = m_navigator.currentIndex();
+    facts.lastIndex = m_navigator.list().lastIndex;
+    facts.mainVersion = m_services.settings.value(QLatin1String(Setting::Version));
+    facts.programFolder = m_services.program.folder();
+    facts.commandLine = m_startup ? m_startup->commandLine() : QString();
+    facts.geometryPx = m_widgets.window.geometry();
+    facts.processId = QCoreApplication::applicationPid();
+    facts.windowId = m_widgets.window.winId();
+    facts.isClone = m_facts.isClone;
+    facts.runningDays = double(m_facts.loadTime.msecsTo(m_services.clock.now())) / 86400000.0;
+    facts.source = m_navigator.currentSource();
+    const AboutText text = ::About(facts);
+    showInformation(text.title, text.text);
+}
+
+QString MirrorController::askRegion(const QString &)
+{
+    return {}; // The region question comes with the region dialog; until then the site decides.
+}
+
+bool MirrorController::otherInstanceRunning()
+{
+    return ::otherInstanceRunning();
+}
+
+QSize MirrorController::screenSizePx() const
+{
+    return QGuiApplication::primaryScreen()->geometry().size();
+}
+
+void MirrorController::resetPens()
+{
+    m_pens.reset();
+}
+
+void MirrorController::applyStartOptions()
+{
+    m_navigator.setSlideHorizontal(m_facts.slideHorizontal);
+    m_navigator.setSlideVertical(m_facts.slideVertical);
+    m_surface.setFixedSizePx(m_facts.fixedWidthPx, m_facts.fixedHeightPx);
+    m_slideshow.setKiosk(m_facts.kioskMode);
+    m_slideshow.setRefreshMinutes(m_facts.refreshMinutes);
+    m_slideshow.setIdleExitSeconds(m_facts.idleExitSeconds);
+}
+
+void MirrorController::reflectUrl(const QString &, const QString &, bool, bool)
+{
+    // Web page snapshots come with their own subsystem; until then a snapshot start just ends.
+}
+
+void MirrorController::reflectUrlList(const QString &, const QString &, bool, bool)
+{
+    // As reflectUrl.
+}
+
+QString MirrorController::sendToFileList(const QString &text)
+{
+    return ListSources::GetSendToFileList(text);
+}
+
+void MirrorController::resetList(const QString &source)
+{
+    m_navigator.resetList(source);
+}
+
+void MirrorController::loadSendToList(const QString &files)
+{
+    ContentList &list = m_navigator.list();
+    // Appending to an emptied list makes the first name slot 0.
+    list.lastIndex = -1;
+    QString text = files;
+    m_lists.paste(text);
+    // A list with no valid name leaves the one slot there was.
+    if (list.lastIndex < 0)
+        list.lastIndex = 0;
+    m_navigator.showFirst();
+}
+
+bool MirrorController::loadImages(const QString &pattern, bool subFolders)
+{
+    return m_lists.LoadImages(pattern, subFolders);
+}
+
+void MirrorController::loadPlayList(const QString &file, const QString &text)
+{
+    m_lists.LoadImagePlayList(file, text);
+}
+
+bool MirrorController::loadPictureOverWhite(const QString &path)
+{
+    QImage picture;
+    if (!PictureDecoder::loadOverBackground(path, PictureLoader::White, picture))
+        return false;
+    m_surface.setPicture(std::move(picture));
+    return true;
+}
+
+void MirrorController::showTextCaption(const QString &text)
+{
+    QLabel &label = m_widgets.dragText;
+    label.setText(text);
+    label.adjustSize();
+    QImage watermark;
+    PictureDecoder::loadStandard(ShareIni(m_services.settings).GetWatermark(), watermark);
+    m_surface.setPicture(std::move(watermark));
+    label.show();
+    m_widgets.pictureBox.resize(label.width() + Twips::toPixelsX(1000), label.height() + Twips::toPixelsY(500));
+    fitWindow();
+}
+
+QString MirrorController::clipboardText() const
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+bool MirrorController::showClipboardBitmap()
+{
+    QImage image = QGuiApplication::clipboard()->image();
+    if (image.isNull())
+        return false;
+    m_surface.setPicture(std::move(image));
+    fitWindow();
+    return true;
+}
+
+void MirrorController::getWebContent(const QString &)
+{
+    // The keyword content service is its own subsystem, still to come.
+}
+
+void MirrorController::grabDesktop(const QString &)
+{
+    // Desktop capture comes with the output subsystem.
+}
+
+void MirrorController::startKeywordPanel()
+{
+    // The keyword panel comes with the keyword content service.
+}
+
+void MirrorController::toggleSlideshow()
+{
+    m_slideshow.toggle();
+}
+
+void MirrorController::finishWindow(int mouseModeOption)
+{
+    QWidget &window = m_widgets.window;
+    m_widgets.pictureBox.setToolTip(QStringLiteral("Red"));
+    m_behaviours.setOnTop(true);
+    if (m_facts.placedByOption()) {
+        window.move(Twips::toPixelsX(Twips::fromPixelsX(m_facts.posXPx)),
+                    Twips::toPixelsY(Twips::fromPixelsY(m_facts.posYPx)));
+    } else {
+        centreWindow();
+        if (window.x() < 0)
+            window.move(0, 0);
+    }
+    // A window narrower than the screen starts in the hand mode, so it can be dragged at once.
+    if (Twips::fromPixelsX(window.width()) + 120 <= Twips::fromPixelsX(screenSizePx().width()))
+        m_surface.setHandMode(!m_surface.handMode());
+    if (mouseModeOption >= 1)
+        m_surface.stepMouseMode(0);
+    if (mouseModeOption >= 2)
+        m_surface.stepMouseMode(0);
+    if (mouseModeOption == 3)
+        m_surface.startInPanMode();
+}
+
+// ---- List sources
+
+void MirrorController::showDroppedBitmap(const QImage &bitmap)
+{
+    m_surface.setPicture(QImage(bitmap));
+}
+
+QString MirrorController::programFolder() const
+{
+    return m_services.program.folder();
+}
+
+QString MirrorController::tempPath() const
+{
+    return m_services.system.GetWindowsTempPath();
+}
+
+QString MirrorController::computerName() const
+{
+    return m_services.system.MyComputerName();
+}
+
+QString MirrorController::timeStamp() const
+{
+    return TimeStamp(m_services.clock);
+}
+
+QString MirrorController::lastListName() const
+{
+    return {}; // Saving a list comes with the output subsystem.
+}
+
+bool MirrorController::saveStripFits() const
+{
+    return m_widgets.window.width() >= m_widgets.saveStrip.width();
+}
+
+void MirrorController::showSaveStrip(const QString &name, qsizetype selStart, qsizetype selLength)
+{
+    m_widgets.saveStrip.open(name, selStart, selLength);
+}
+
+void MirrorController::hideSaveStrip()
+{
+    m_widgets.saveStrip.closeStrip();
+}
+
+QString MirrorController::askText(const QString &prompt, const QString &title, const QString &proposed)
+{
+    return promptText(prompt, title, proposed).value_or(QString());
+}
+
+void MirrorController::saveListAs(const QString &)
+{
+    // Writing the list comes with the output subsystem.
+}
+
+// ---- Window commands
+
+void MirrorController::closeWindow()
+{
+    m_widgets.window.close();
+}
+
+void MirrorController::cloneWindow()
+{
+    m_registry.openClone(m_navigator.currentSource());
+}
+
+int MirrorController::monitorCount() const
+{
+    return m_services.system.GetMonitorCount();
+}
+
+void MirrorController::moveToMonitor(int index)
+{
+    WindowBehaviours::MoveToMonitor(index, m_widgets.window);
+}
+
+void MirrorController::moveWindowBy(int dx, int dy)
+{
+    m_widgets.window.move(m_widgets.window.pos() + QPoint(dx, dy));
+}
+
+QString MirrorController::shareTriggerCommand(const QString &keyword) const
+{
+    return ShareIni(m_services.settings).GetTriggerCommand(keyword);
+}
+
+bool MirrorController::toggleOfflineMode()
+{
+    return m_web.toggleOfflineMode();
+}
+
+void MirrorController::toggleListening()
+{
+    m_listening = !m_listening;
+    processMirrorCommand(QLatin1String(m_listening ? "LISTEN" : "EXIT"));
+}
+
+void MirrorController::showMessage(const QString &text, const QString &title)
+{
+    QWidget &w = m_widgets.window;
+    QMessageBox::information(&w, title.isEmpty() ? w.windowTitle() : title, text);
+}
+
+std::optional<QString> MirrorController::promptText(const QString &prompt, const QString &title,
+                                                    const QString &defaultText)
+{
+    QWidget &w = m_widgets.window;
+    bool ok = false;
+    const QString answer = QInputDialog::getText(&w, title.isEmpty() ? w.windowTitle() : title, prompt,
+                                                 QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
+}

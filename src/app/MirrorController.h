@@ -1,0 +1,193 @@
+#pragma once
+#include "app/MirrorWeb.h"
+#include "app/Startup.h"
+#include "config/Sites.h"
+#include "config/StartupFacts.h"
+#include "content/ListSources.h"
+#include "content/Navigator.h"
+#include "content/Slideshow.h"
+#include "keys/KeyHandler.h"
+#include "platform/DesktopPrograms.h"
+#include "window/DisplaySurface.h"
+#include "window/Pens.h"
+#include "window/PictureLoader.h"
+#include "window/WindowBehaviours.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QKeyEvent;
+class QLabel;
+class ImageBox;
+class PictureView;
+class SaveStrip;
+class ProgressLine;
+class SettingsStore;
+class SystemInfo;
+class Clock;
+class ProcessLauncher;
+class RandomSource;
+class ShellOpen;
+class WebClient;
+class WindowRegistry;
+
+// The platform services one window works with.
+struct MirrorServices {
+    SettingsStore &settings;
+    SystemInfo &system;
+    Clock &clock;
+    ProcessLauncher &launcher;
+    ShellOpen &shell;
+    RandomSource &random;
+    WebClient &web;
+    Sites sites;
+    ProgramFile program;
+};
+
+// The controls of the window that the subsystems draw into.
+struct MirrorWidgets {
+    QWidget &window;
+    PictureView &pictureBox;
+    ImageBox &thumbnailBox;
+    QLabel &dragText;
+    QLabel &playSign;
+    SaveStrip &saveStrip;
+    ProgressLine &progress;
+};
+
+// One per window: owns the window's subsystems, wires them together and answers what each
+// asks of the rest of the window. The widget hands it every event.
+class MirrorController final : public QObject,
+                               public NavigationHost,
+                               public PictureHost,
+                               public SurfaceHost,
+                               public SlideshowHost,
+                               public StartupHost,
+                               public ListHost,
+                               public WindowCommands {
+    Q_OBJECT
+public:
+    MirrorController(MirrorServices services, MirrorWidgets widgets, WindowRegistry &registry, bool isClone);
+    ~MirrorController() override;
+
+    // Runs the start-up sequence; false when the program is to end at once.
+    bool load(const QString &commandLine);
+    // A clone shows the picture of the window that opened it.
+    void showAsClone(const QString &source);
+
+    const StartupFacts &facts() const { return m_facts; }
+    Navigator &navigator() { return m_navigator; }
+    DisplaySurface &surface() { return m_surface; }
+    PictureLoader &pictureLoader() { return m_loader; }
+    Slideshow &slideshow() { return m_slideshow; }
+    KeyHandler &keys() { return *m_keys; }
+    ListSources &lists() { return m_lists; }
+
+    // Events the widget hands on.
+    void keyPressed(const QKeyEvent &event);
+    void windowResized();
+    void windowActivated();
+    void droppedFiles(const QStringList &paths, const QImage &bitmap);
+    // The window is closing: the share forgets it, and a clone leaves the count.
+    void unload();
+    void processMirrorCommand(const QString &verb);
+
+    // Navigation, picture, surface, slideshow, start-up and list hosts
+    void loadPicture(const QString &source) override;
+    void fitWindow() override;
+    void centreWindow() override;
+    QString splashAddress() const override;
+    std::optional<QString> fillVariables(const QString &text) override;
+    bool expandVariables(QString &text) override;
+    bool fetchWebPicture(QString &address) override;
+    void showWindow() override;
+    void hideDragText() override;
+    void setCaption(const QString &caption) override;
+    void slideOffAndClose() override;
+    void endProgram() override;
+    void refreshCaption() override;
+    bool endAutoScroll() override;
+    void startAction(const QString &commandLine) override;
+    void showWindowMenu(const QPoint &globalPos) override;
+    bool pictureReady() const override;
+    void refreshFeed() override;
+    void showPlaySign(bool shown) override;
+    int pictureTop() const override;
+    int pictureHeight() const override;
+    int windowHeight() const override;
+    void setPictureTop(int top) override;
+    void showInformation(const QString &title, const QString &text) override;
+    void about() override;
+    QString askRegion(const QString &brandTitle) override;
+    bool otherInstanceRunning() override;
+    QSize screenSizePx() const override;
+    void setWindowVisible(bool visible) override;
+    void resetPens() override;
+    void applyStartOptions() override;
+    void reflectUrl(const QString &address, const QString &dateSuffix, bool useFirefox, bool useSnapshotTool) override;
+    void reflectUrlList(const QString &listFile, const QString &dateSuffix, bool useFirefox,
+                        bool useSnapshotTool) override;
+    QString sendToFileList(const QString &text) override;
+    void resetList(const QString &source) override;
+    void loadSendToList(const QString &files) override;
+    bool loadImages(const QString &pattern, bool subFolders) override;
+    void loadPlayList(const QString &file, const QString &text) override;
+    bool loadPictureOverWhite(const QString &path) override;
+    void showTextCaption(const QString &text) override;
+    QString clipboardText() const override;
+    bool showClipboardBitmap() override;
+    void getWebContent(const QString &keyword) override;
+    void grabDesktop(const QString &target) override;
+    void startKeywordPanel() override;
+    void toggleSlideshow() override;
+    void finishWindow(int mouseModeOption) override;
+    void showDroppedBitmap(const QImage &bitmap) override;
+    QString programFolder() const override;
+    QString tempPath() const override;
+    QString computerName() const override;
+    QString timeStamp() const override;
+    QString lastListName() const override;
+    bool saveStripFits() const override;
+    void showSaveStrip(const QString &name, qsizetype selStart, qsizetype selLength) override;
+    void hideSaveStrip() override;
+    QString askText(const QString &prompt, const QString &title, const QString &proposed) override;
+    void saveListAs(const QString &name) override;
+
+    // Window commands
+    bool programEnding() const override { return m_ending; }
+    void closeWindow() override;
+    void cloneWindow() override;
+    int monitorCount() const override;
+    void moveToMonitor(int index) override;
+    void moveWindowBy(int dx, int dy) override;
+    QString shareTriggerCommand(const QString &keyword) const override;
+    bool toggleOfflineMode() override;
+    void toggleListening() override;
+    void showMessage(const QString &text, const QString &title) override;
+    std::optional<QString> promptText(const QString &prompt, const QString &title,
+                                      const QString &defaultText) override;
+
+private:
+    void wireMouse();
+
+    MirrorServices m_services;
+    MirrorWidgets m_widgets;
+    WindowRegistry &m_registry;
+    StartupFacts m_facts;
+    Navigator m_navigator;
+    Pens m_pens;
+    DisplaySurface m_surface;
+    WindowBehaviours m_behaviours;
+    PictureLoader m_loader;
+    Slideshow m_slideshow;
+    ListSources m_lists;
+    MirrorWeb m_web;
+    DesktopPrograms m_programs;
+    std::unique_ptr<KeyHandler> m_keys;
+    std::unique_ptr<Startup> m_startup;
+    QString m_mirrorId;
+    bool m_listening = false;
+    bool m_ending = false;
+    bool m_unloaded = false;
+};

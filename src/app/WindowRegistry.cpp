@@ -1,0 +1,50 @@
+#include "app/WindowRegistry.h"
+
+#include "app/MirrorWindow.h"
+
+WindowRegistry::WindowRegistry(MirrorServices services) : m_services(std::move(services)) {}
+
+WindowRegistry::~WindowRegistry()
+{
+    for (const QPointer<MirrorWindow> &clone : std::as_const(m_clones))
+        delete clone.data();
+    delete m_first.data();
+}
+
+MirrorWindow *WindowRegistry::openFirst(const QString &commandLine)
+{
+    auto *window = new MirrorWindow(m_services, *this);
+    if (!window->controller().load(commandLine)) {
+        delete window;
+        return nullptr;
+    }
+    m_first = window;
+    return window;
+}
+
+MirrorWindow *WindowRegistry::openClone(const QString &source)
+{
+    auto *clone = new MirrorWindow(m_services, *this, true);
+    clone->setAttribute(Qt::WA_DeleteOnClose);
+    if (!clone->controller().load(QString())) {
+        delete clone;
+        return nullptr;
+    }
+    clone->controller().showAsClone(source);
+    m_clones.append(clone);
+    connect(clone, &QObject::destroyed, this, [this] {
+        m_clones.removeAll(nullptr);
+        emit cloneCountChanged(cloneCount());
+    });
+    clone->show();
+    emit cloneCountChanged(cloneCount());
+    return clone;
+}
+
+int WindowRegistry::cloneCount() const
+{
+    int count = 0;
+    for (const QPointer<MirrorWindow> &clone : m_clones)
+        count += clone ? 1 : 0;
+    return count;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "app/MirrorController.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class MirrorWindow;
+
+// The process's windows: the first one and the clones opened from any of them. Each is a
+// top-level window of its own, so closing one never takes another with it.
+class WindowRegistry final : public QObject {
+    Q_OBJECT
+public:
+    explicit WindowRegistry(MirrorServices services);
+    ~WindowRegistry() override;
+
+    // Builds the first window and runs its start-up; nullptr when the program is to end.
+    MirrorWindow *openFirst(const QString &commandLine);
+    // A further window on the source, beside the one that asked.
+    MirrorWindow *openClone(const QString &source);
+    int cloneCount() const;
+
+signals:
+    void cloneCountChanged(int count);
+
+private:
+    MirrorServices m_services;
+    QPointer<MirrorWindow> m_first;
+    QList<QPointer<MirrorWindow>> m_clones;
+};
