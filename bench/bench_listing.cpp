@@ -3,6 +3,7 @@
 //   bench_listing [FILES]   (default 100000; the files are made in a temporary folder)
 #include "content/ListHost.h"
 #include "content/ListSources.h"
+#include "platform/ProcessLauncher.h"
 #include "search/FileSearch.h"
 
 #include <QCoreApplication>
@@ -18,18 +19,19 @@
 #include <unistd.h>
 
 namespace {
-class QuietHost final : public ListHost {
+class QuietHost final : public ListHost, public NavigationHost {
 public:
-    void GetPictureURL(const QString &) override {}
-    void FitWindow() override {}
-    bool FillVariables(QString &) override { return true; }
-    QString clipboardText() override { return {}; }
+    void loadPicture(const QString &) override {}
+    void fitWindow() override {}
+    QString splashAddress() const override { return {}; }
+    bool expandVariables(QString &) override { return true; }
+    QString clipboardText() const override { return {}; }
     void showDroppedBitmap(const QImage &) override {}
     void hideDragText() override {}
     QString programFolder() const override { return QDir::currentPath(); }
     QString tempPath() const override { return QDir::tempPath(); }
     QString computerName() const override { return QStringLiteral("BENCH"); }
-    QString TimeStamp() const override { return QStringLiteral("20260101-000000"); }
+    QString timeStamp() const override { return QStringLiteral("20260101-000000"); }
     QString lastListName() const override { return {}; }
     bool saveStripFits() const override { return true; }
     void showSaveStrip(const QString &, qsizetype, qsizetype) override {}
@@ -141,9 +143,11 @@ int main(int argc, char *argv[])
     std::printf("made %d files in a flat folder and %d in a tree under %s in %.1f s\n", files,
                 (files / 1000) * 1000, qPrintable(dir.path()), making.elapsed() / 1000.0);
 
-    ContentList list;
     QuietHost host;
-    ListSources sources(list, host);
+    SystemLauncher launcher;
+    Navigator navigator(host, launcher);
+    ListSources sources(navigator, host);
+    ContentList &list = navigator.list();
     const QStringList findFlat{flat, "-maxdepth", "1", "-type", "f", "-iname", "*.jpg"};
     const QStringList findTree{tree, "-name", ".*", "-prune", "-o", "-type", "f", "-iname", "*.jpg", "-print"};
     const Run findFlatRun = measureFind(findFlat);

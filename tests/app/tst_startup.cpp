@@ -1,10 +1,11 @@
 // The start-up sequence: kinds of start, the start counters, and when a usage report goes.
-#include "app/MirrorState.h"
 #include "app/Startup.h"
+#include "config/StartupFacts.h"
 #include "config/MeetingPoints.h"
 
 #include "Fakes.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,31 +17,31 @@ public:
     bool otherRunning = false;
     void record(const QString &c) { calls << c; }
     void showInformation(const QString &title, const QString &) override { record(QStringLiteral("message ") + title); }
-    void About() override { record(QStringLiteral("About")); }
+    void about() override { record(QStringLiteral("about")); }
     QString askRegion(const QString &) override { record(QStringLiteral("askRegion")); return QStringLiteral("KG"); }
     bool otherInstanceRunning() override { return otherRunning; }
     QSize screenSizePx() const override { return {1920, 1080}; }
-    void showWindow(bool) override {}
-    std::optional<QString> FillVariables(const QString &text) override { return text; }
-    void DrawSetup() override {}
-    void ReflectURL(const QString &a, const QString &, bool, bool) override { record(QStringLiteral("ReflectURL ") + a); }
-    void ReflectURLList(const QString &a, const QString &, bool, bool) override { record(QStringLiteral("ReflectURLList ") + a); }
-    QString GetSendToFileList(const QString &) override { return {}; }
-    void PasteURL(QString &t) override { record(QStringLiteral("PasteURL ") + t); }
-    bool LoadImages(const QString &p, bool s) override { record(QStringLiteral("LoadImages %1 %2").arg(p).arg(s)); return true; }
-    void LoadImagePlayList(const QString &f, const QString &) override { record(QStringLiteral("LoadImagePlayList ") + f); }
-    void Back_Click() override { record(QStringLiteral("Back_Click")); }
-    bool GetWebJpeg(QString &a) override { record(QStringLiteral("GetWebJpeg ") + a); return true; }
-    bool LoadPictureGdip(const QString &p) override { record(QStringLiteral("LoadPictureGdip ") + p); return false; }
-    void GetPictureURL(const QString &s) override { record(QStringLiteral("GetPictureURL ") + s); }
+    void setWindowVisible(bool) override {}
+    std::optional<QString> fillVariables(const QString &text) override { return text; }
+    void resetPens() override {}
+    void applyStartOptions() override { record(QStringLiteral("options")); }
+    void reflectUrl(const QString &a, const QString &, bool, bool) override { record(QStringLiteral("reflectUrl ") + a); }
+    void reflectUrlList(const QString &a, const QString &, bool, bool) override { record(QStringLiteral("reflectUrlList ") + a); }
+    QString sendToFileList(const QString &) override { return {}; }
+    void resetList(const QString &) override {}
+    void loadSendToList(const QString &t) override { record(QStringLiteral("loadSendToList ") + t); }
+    bool loadImages(const QString &p, bool s) override { record(QStringLiteral("loadImages %1 %2").arg(p).arg(s)); return true; }
+    void loadPlayList(const QString &f, const QString &) override { record(QStringLiteral("loadPlayList ") + f); }
+    bool fetchWebPicture(QString &a) override { record(QStringLiteral("fetchWebPicture ") + a); return true; }
+    bool loadPictureOverWhite(const QString &p) override { record(QStringLiteral("loadPictureOverWhite ") + p); return false; }
+    void loadPicture(const QString &s) override { record(QStringLiteral("loadPicture ") + s); }
     void showTextCaption(const QString &t) override { record(QStringLiteral("caption ") + t); }
-    QString clipboardText() override { return QStringLiteral("clip"); }
+    QString clipboardText() const override { return QStringLiteral("clip"); }
     bool showClipboardBitmap() override { record(QStringLiteral("clipboard bitmap")); return true; }
-    void GetWebContent(const QString &k) override { record(QStringLiteral("GetWebContent ") + k); }
-    void GrabDesktop(const QString &t) override { record(QStringLiteral("GrabDesktop ") + t); }
-    void keywordPanelStart() override {}
-    void enableTimer1(bool on) override { record(QStringLiteral("Timer1 %1").arg(on)); }
-    void StartSlideShow() override { record(QStringLiteral("StartSlideShow")); }
+    void getWebContent(const QString &k) override { record(QStringLiteral("getWebContent ") + k); }
+    void grabDesktop(const QString &t) override { record(QStringLiteral("grabDesktop ") + t); }
+    void startKeywordPanel() override {}
+    void toggleSlideshow() override { record(QStringLiteral("toggleSlideshow")); }
     void finishWindow(int mode) override { record(QStringLiteral("finish %1").arg(mode)); }
 };
 
@@ -49,7 +50,7 @@ struct Fixture {
     FakeSystemInfo system;
     FakeClock clock;
     RecordingHost host;
-    MirrorState state;
+    StartupFacts state;
     QStringList requests;
     QString exe = QStringLiteral("/opt/korva/korvacm");
     QTemporaryDir temp;
@@ -74,7 +75,7 @@ struct Fixture {
                                  },
                                  sites};
         Startup startup(services, host, state, ProgramFile{exe, QStringLiteral("1.0.0")});
-        return startup.Load(line);
+        return startup.load(line);
     }
 
     QStringList reports() const
@@ -132,7 +133,7 @@ private slots:
             QVERIFY(sent[0].contains(QLatin1String("&uid=TR&mid=TESTBOX&vid=1A2B3C&cid=LUMEN&ram=4096&ramfree=2048"
                                                    "&OS=Debian64.6.1.0(SP12)&sc=1&sr=1920%581080")));
         }
-        QCOMPARE(f.host.calls.contains(QStringLiteral("About")), about);
+        QCOMPARE(f.host.calls.contains(QStringLiteral("about")), about);
     }
 
     void countersLandInTheStore()
@@ -181,7 +182,7 @@ private slots:
         QCOMPARE(f.state.kioskMode, kiosk);
         QCOMPARE(f.settings.values.value(QStringLiteral("Dovodi.ScreenSaver")), keyword);
         QCOMPARE(f.settings.values.value(QStringLiteral("Dovodi.Z7W")).size(), 32);
-        QVERIFY(f.host.calls.contains(QStringLiteral("GetWebContent ") + keyword));
+        QVERIFY(f.host.calls.contains(QStringLiteral("getWebContent ") + keyword));
         QCOMPARE(f.host.calls.contains(QStringLiteral("message Welcome to Korva 411")), !initialised);
     }
 
@@ -206,26 +207,26 @@ private slots:
             return;
         QVERIFY(f.state.kioskMode);
         QVERIFY(f.state.slideHorizontal);
-        QVERIFY(f.host.calls.contains(QStringLiteral("GetWebContent 411")));
-        QVERIFY(f.host.calls.contains(QStringLiteral("StartSlideShow")));
-        QVERIFY(f.state.instanceLockFile >= 0);
+        QVERIFY(f.host.calls.contains(QStringLiteral("getWebContent 411")));
+        QVERIFY(f.host.calls.contains(QStringLiteral("toggleSlideshow")));
+        QVERIFY(QFile::exists(f.system.temp + QLatin1String(LocalFile::KioskLock)));
     }
 
     void targets_data()
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("expected"); // calls that must be there, in order
-        QTest::newRow("empty shows the splash") << "" << QStringList{"GetWebJpeg http://site/images/splash/pro/korvacm.jpg"};
-        QTest::newRow("picture file") << "/no/such/pic.jpg" << QStringList{"GetPictureURL /no/such/pic.jpg", "finish 0"};
-        QTest::newRow("png over white") << "/no/such/pic.PNG" << QStringList{"LoadPictureGdip /no/such/pic.PNG"};
+        QTest::newRow("empty shows the splash") << "" << QStringList{"fetchWebPicture http://site/images/splash/pro/korvacm.jpg"};
+        QTest::newRow("picture file") << "/no/such/pic.jpg" << QStringList{"loadPicture /no/such/pic.jpg", "finish 0"};
+        QTest::newRow("png over white") << "/no/such/pic.PNG" << QStringList{"loadPictureOverWhite /no/such/pic.PNG"};
         QTest::newRow("text caption") << "txt hello there" << QStringList{"caption hello there"};
         QTest::newRow("clipboard text") << "text" << QStringList{"caption clip"};
         QTest::newRow("clipboard bitmap") << "clipboard" << QStringList{"clipboard bitmap"};
-        QTest::newRow("content keyword") << "content  news " << QStringList{"GetWebContent news"};
-        QTest::newRow("desktop") << "desktop 2" << QStringList{"GrabDesktop desktop 2"};
-        QTest::newRow("web snapshot ends") << "web https://page.test/" << QStringList{"ReflectURL https://page.test/"};
+        QTest::newRow("content keyword") << "content  news " << QStringList{"getWebContent news"};
+        QTest::newRow("desktop") << "desktop 2" << QStringList{"grabDesktop desktop 2"};
+        QTest::newRow("web snapshot ends") << "web https://page.test/" << QStringList{"reflectUrl https://page.test/"};
         QTest::newRow("options reach the state") << "t-5 mode=4 +slideshow /no/x.jpg"
-                                                 << QStringList{"Timer1 1", "GetPictureURL /no/x.jpg", "finish 3", "StartSlideShow"};
+                                                 << QStringList{"options", "loadPicture /no/x.jpg", "finish 3", "toggleSlideshow"};
     }
     void targets()
     {
@@ -234,6 +235,8 @@ private slots:
         Fixture f;
         f.settings.values[QStringLiteral("Addon.Dovodi")] = QStringLiteral("/opt/korva");
         f.load(line);
+        if (line.startsWith(QLatin1String("t-5")))
+            QCOMPARE(f.state.idleExitSeconds, qint16(5));
         qsizetype at = 0;
         for (const QString &call : expected) {
             at = f.host.calls.indexOf(call, at);

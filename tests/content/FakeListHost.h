@@ -1,6 +1,8 @@
 #pragma once
 // A window stand-in for the list sources: records what they ask of the window.
+#include "Fakes.h"
 #include "content/ListHost.h"
+#include "content/Navigator.h"
 
 #include <QMap>
 #include <QStringList>
@@ -35,9 +37,9 @@ public:
     }
     int fits() const { return int(calls.count(QStringLiteral("fit"))); }
 
-    void GetPictureURL(const QString &source) override { calls << QStringLiteral("show:") + source; }
-    void FitWindow() override { calls << QStringLiteral("fit"); }
-    bool FillVariables(QString &text) override
+    void loadPicture(const QString &source) override { calls << QStringLiteral("show:") + source; }
+    void fitWindow() override { calls << QStringLiteral("fit"); }
+    bool expandVariables(QString &text) override
     {
         expanded << text;
         if (text.contains(QLatin1String("%FAIL%")))
@@ -46,13 +48,13 @@ public:
             text.replace(it.key(), it.value());
         return true;
     }
-    QString clipboardText() override { return clipboard; }
+    QString clipboardText() const override { return clipboard; }
     void showDroppedBitmap(const QImage &bitmap) override { dropped = bitmap; }
     void hideDragText() override { ++dragTextHidden; }
     QString programFolder() const override { return program; }
     QString tempPath() const override { return temp; }
     QString computerName() const override { return computer; }
-    QString TimeStamp() const override { return stamp; }
+    QString timeStamp() const override { return stamp; }
     QString lastListName() const override { return lastName; }
     bool saveStripFits() const override { return stripFits; }
     void showSaveStrip(const QString &name, qsizetype selStart, qsizetype selLength) override
@@ -66,4 +68,14 @@ public:
         return answer;
     }
     void saveListAs(const QString &name) override { saved << name; }
+};
+
+// The list as the window holds it: inside a navigator, which alone moves its current index.
+struct NavigatedList final : NavigationHost {
+    FakeLauncher launcher;
+    Navigator nav{*this, launcher};
+    ContentList &list = nav.list();
+    void loadPicture(const QString &) override {}
+    void fitWindow() override {}
+    QString splashAddress() const override { return {}; }
 };

@@ -21,14 +21,15 @@ private slots:
             dropped << dir.filePath(files.last());
         }
         make(dir, files);
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         list.reset("start.jpg");
         FakeListHost host;
-        ListSources(list, host).OLEDragDrop(dropped);
+        ListSources(owner.nav, host).OLEDragDrop(dropped);
         QCOMPARE(list.lastIndex, qint16(365));
         QCOMPARE(list.at(1).source, dir.filePath("f001.png"));
         QCOMPARE(list.at(365).source, dir.filePath("f365.png"));
-        QCOMPARE(list.currentIndex, qint16(365));
+        QCOMPARE(list.currentIndex(), qint16(365));
         QCOMPARE(host.calls, (QStringList{"show:" + dir.filePath("f365.png"), "fit"}));
         QCOMPARE(host.dragTextHidden, 1);
     }
@@ -37,15 +38,16 @@ private slots:
     {
         QTemporaryDir dir;
         make(dir, {"a.jpg", "b.bmp", "c.gif"});
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         list.LoadArrayURL({"x.jpg", "y.jpg", "z.jpg"});
         list.lastIndex = 2;
-        list.currentIndex = 0;
+        owner.nav.setCurrentIndex(0);
         FakeListHost host;
         // Any type and even a missing file are appended; only showing them could fail.
-        ListSources(list, host).OLEDragDrop(at(dir, {"@/a.jpg", "@/gone.jpg", "@/b.bmp", "@/c.gif"}));
+        ListSources(owner.nav, host).OLEDragDrop(at(dir, {"@/a.jpg", "@/gone.jpg", "@/b.bmp", "@/c.gif"}));
         QCOMPARE(list.sources(), QStringList({"x.jpg", "y.jpg", "z.jpg"}) + at(dir, {"@/a.jpg", "@/gone.jpg", "@/b.bmp", "@/c.gif"}));
-        QCOMPARE(list.currentIndex, qint16(6));
+        QCOMPARE(list.currentIndex(), qint16(6));
         QCOMPARE(host.shown(), QStringList{dir.filePath("c.gif")});
     }
 
@@ -66,12 +68,13 @@ private slots:
         QFETCH(QStringList, added);
         QTemporaryDir dir;
         make(dir, files);
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         list.reset("start.jpg");
         FakeListHost host;
-        ListSources(list, host).OLEDragDrop({dir.filePath("pics")});
+        ListSources(owner.nav, host).OLEDragDrop({dir.filePath("pics")});
         QCOMPARE(list.sources(), QStringList{"start.jpg"} + at(dir, added));
-        QCOMPARE(list.currentIndex, qint16(added.size()));
+        QCOMPARE(list.currentIndex(), qint16(added.size()));
         QStringList shown;
         if (!added.isEmpty())
             shown << at(dir, added.last());
@@ -83,22 +86,24 @@ private slots:
     {
         QTemporaryDir dir;
         make(dir, {"pics/a.jpg", "pics/b.jpg", "one.png", "two.png"});
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         list.reset("start.jpg");
         FakeListHost host;
-        ListSources(list, host).OLEDragDrop(at(dir, {"@/one.png", "@/pics", "@/two.png"}));
+        ListSources(owner.nav, host).OLEDragDrop(at(dir, {"@/one.png", "@/pics", "@/two.png"}));
         QCOMPARE(list.sources(), QStringList{"start.jpg"} + at(dir, {"@/one.png", "@/pics/a.jpg", "@/pics/b.jpg", "@/two.png"}));
-        QCOMPARE(list.currentIndex, qint16(4));
+        QCOMPARE(list.currentIndex(), qint16(4));
         QCOMPARE(host.shown().last(), dir.filePath("two.png"));
     }
 
     void droppedBitmapIsShown()
     {
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         FakeListHost host;
         QImage bitmap(4, 3, QImage::Format_RGB32);
         bitmap.fill(Qt::red);
-        ListSources(list, host).OLEDragDrop({}, bitmap);
+        ListSources(owner.nav, host).OLEDragDrop({}, bitmap);
         QCOMPARE(host.dropped, bitmap);
         QCOMPARE(list.lastIndex, qint16(0));
         QCOMPARE(host.dragTextHidden, 0);
@@ -127,12 +132,13 @@ private slots:
     {
         QTemporaryDir dir;
         make(dir, {"a.png", "b.png", "c.png"});
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         FakeListHost host;
         int seenAt = -1;
         QTimer::singleShot(0, this, [&] { seenAt = list.lastIndex; });
         EventPump::setIntervalMs(0);
-        ListSources(list, host).OLEDragDrop(at(dir, {"@/a.png", "@/b.png", "@/c.png"}));
+        ListSources(owner.nav, host).OLEDragDrop(at(dir, {"@/a.png", "@/b.png", "@/c.png"}));
         EventPump::setIntervalMs(30);
         QCOMPARE(seenAt, 1);
     }
@@ -169,7 +175,8 @@ private slots:
         QFETCH(QStringList, asked);
         QFETCH(QStringList, saved);
         QFETCH(int, hidden);
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         QStringList lines;
         for (int i = 0; i < entries; ++i)
             lines << QStringLiteral("p%1.jpg").arg(i);
@@ -179,7 +186,7 @@ private slots:
         host.stripFits = fits;
         host.lastName = lastName;
         host.answer = answer;
-        ListSources(list, host).SaveContentList();
+        ListSources(owner.nav, host).openSaveStrip();
         QCOMPARE(host.strip, strip);
         QCOMPARE(host.asked, asked);
         QCOMPARE(host.saved, saved);

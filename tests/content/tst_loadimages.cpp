@@ -41,12 +41,13 @@ private slots:
         QFETCH(QStringList, sources);
         QTemporaryDir dir;
         make(dir, tree);
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         list.LoadArrayURL({"old0", "old1", "old2", "old3", "old4", "old5", "old6", "old7"});
         list.lastIndex = 7;
-        list.currentIndex = 3;
+        owner.nav.setCurrentIndex(3);
         FakeListHost host;
-        const bool found = ListSources(list, host).LoadImages(at(dir, pattern), subFolders);
+        const bool found = ListSources(owner.nav, host).LoadImages(at(dir, pattern), subFolders);
         QCOMPARE(found, !sources.isEmpty());
         if (sources.isEmpty()) {
             QCOMPARE(list.lastIndex, qint16(7));
@@ -55,7 +56,7 @@ private slots:
         }
         QCOMPARE(list.sources(), at(dir, sources));
         QCOMPARE(list.lastIndex, qint16(sources.size() - 1));
-        QVERIFY(list.currentIndex <= list.lastIndex);
+        QVERIFY(list.currentIndex() <= list.lastIndex);
         QCOMPARE(host.calls, (QStringList{"show:" + at(dir, sources.first()), "fit"}));
     }
 
@@ -76,10 +77,11 @@ private slots:
         make(elsewhere, {"wrong.jpg"});
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(elsewhere.path());
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         FakeListHost host;
         host.program = dir.path();
-        QVERIFY(ListSources(list, host).LoadImages("*.jpg", subFolders));
+        QVERIFY(ListSources(owner.nav, host).LoadImages("*.jpg", subFolders));
         QDir::setCurrent(cwd);
         QCOMPARE(list.sources(), at(dir, sources));
     }
@@ -89,14 +91,15 @@ private slots:
     {
         QTemporaryDir dir;
         make(dir, {"a.jpg", "b.jpg"});
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         list.LoadArrayURL({"old0", "old1", "old2"});
         list.lastIndex = 2;
         list.at(0).widthTwips = 1500;
         list.at(1).zoomed = true;
         list.at(1).zoomStep = 3;
         FakeListHost host;
-        ListSources(list, host).LoadImages(dir.filePath("*.jpg"), false);
+        ListSources(owner.nav, host).LoadImages(dir.filePath("*.jpg"), false);
         QCOMPARE(list.sources(), (QStringList{dir.filePath("a.jpg"), dir.filePath("b.jpg")}));
         QCOMPARE(list.at(0).widthTwips, 1500);
         QCOMPARE(list.at(1).zoomed, false);
@@ -105,11 +108,12 @@ private slots:
 
     void unreadableFolderFindsNothing()
     {
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         list.reset("keep.jpg");
         FakeListHost host;
-        QVERIFY(!ListSources(list, host).LoadImages("/no/such/folder/*.jpg", true));
-        QVERIFY(!ListSources(list, host).LoadImages("/no/such/folder/*.jpg", false));
+        QVERIFY(!ListSources(owner.nav, host).LoadImages("/no/such/folder/*.jpg", true));
+        QVERIFY(!ListSources(owner.nav, host).LoadImages("/no/such/folder/*.jpg", false));
         QCOMPARE(list.sources(), QStringList{"keep.jpg"});
     }
 
@@ -117,13 +121,14 @@ private slots:
     {
         QTemporaryDir dir;
         make(dir, tree);
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         FakeListHost host;
         qint32 count = -1;
-        const QString text = ListSources(list, host).GetFiles(dir.filePath("*.jpg"), count);
+        const QString text = ListSources(owner.nav, host).GetFiles(dir.filePath("*.jpg"), count);
         QCOMPARE(count, 2);
         QCOMPARE(text, at(dir, "@/a.jpg\r\n@/B.JPG\r\n"));
-        QCOMPARE(ListSources(list, host).GetFiles(dir.filePath("*.gif"), count), QString());
+        QCOMPARE(ListSources(owner.nav, host).GetFiles(dir.filePath("*.gif"), count), QString());
         QCOMPARE(count, 0);
     }
 
@@ -133,9 +138,10 @@ private slots:
         const int files = ContentList::MaxLastIndex + 3;
         for (int i = 0; i < files; ++i)
             QFile(dir.filePath(QStringLiteral("p%1.jpg").arg(i, 5, 10, QLatin1Char('0')))).open(QIODevice::WriteOnly);
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         FakeListHost host;
-        ListSources sources(list, host);
+        ListSources sources(owner.nav, host);
         QVERIFY(sources.LoadImages(dir.filePath("*.jpg"), false));
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
         QCOMPARE(list.upperBound(), ContentList::MaxLastIndex);

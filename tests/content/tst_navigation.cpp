@@ -1,5 +1,4 @@
 // The content list and moving through it: clamping at the ends, numbers, deleting, triggers.
-#include "app/MirrorState.h"
 #include "content/Navigator.h"
 
 #include "Fakes.h"
@@ -9,26 +8,26 @@
 #include <QTest>
 
 namespace {
-class RecordingHost final : public NavigationHost {
+class RecordingHost final : public NavigationHost, public SlideTransition {
 public:
     QStringList calls;
-    void GetPictureURL(const QString &source) override { calls << QStringLiteral("show ") + source; }
-    void FitWindow() override { calls << QStringLiteral("fit"); }
-    void SlideContent(int direction) override { calls << QStringLiteral("slide %1").arg(direction); }
+    void loadPicture(const QString &source) override { calls << QStringLiteral("show ") + source; }
+    void fitWindow() override { calls << QStringLiteral("fit"); }
+    void slide(Direction direction) override { calls << QStringLiteral("slide %1").arg(int(direction)); }
     QString splashAddress() const override { return QStringLiteral("http://site/splash.jpg"); }
 };
 
 struct Fixture {
-    MirrorState state;
     RecordingHost host;
     FakeLauncher launcher;
-    Navigator nav{state, host, launcher};
+    Navigator nav{host, launcher};
+    ContentList &list = nav.list();
     explicit Fixture(int entries, int current = 0)
     {
-        state.content.reset(QStringLiteral("e0"));
+        list.reset(QStringLiteral("e0"));
         for (int i = 1; i < entries; ++i)
-            state.content.AppendEntry(QStringLiteral("e%1").arg(i));
-        state.content.currentIndex = qint16(current);
+            list.AppendEntry(QStringLiteral("e%1").arg(i));
+        nav.setCurrentIndex(current);
     }
 };
 } // namespace
@@ -62,29 +61,61 @@ private slots:
         QFETCH(QStringList, calls);
         Fixture f(entries, current);
         if (step == QLatin1String("back"))
-            f.nav.Back_Click();
+            f.nav.showPrevious();
         else if (step == QLatin1String("forward"))
-            f.nav.Forward_Click();
+            f.nav.showNext();
         else if (step == QLatin1String("first"))
-            f.nav.First();
+            f.nav.showFirst();
         else
-            f.nav.Last();
-        QCOMPARE(int(f.state.content.currentIndex), after);
+            f.nav.showLast();
+        QCOMPARE(f.nav.currentIndex(), after);
         QCOMPARE(f.host.calls, calls);
     }
 
     void transitionsTakeOverTheSteps()
     {
         Fixture f(3, 1);
-        f.state.slideHorizontal = true;
-        f.nav.Back_Click();
-        f.nav.Forward_Click();
-        f.state.slideHorizontal = false;
-        f.state.slideVertical = true;
-        f.nav.Back_Click();
-        f.nav.Forward_Click();
-        QCOMPARE(f.host.calls, (QStringList{"slide 1", "slide 0", "slide 3", "slide 2"}));
-        QCOMPARE(int(f.state.content.currentIndex), 1);
+        f.nav.setTransition(&f.host);
+        f.nav.setSlideHorizontal(true);
+        f.nav.showPrevious();
+        f.nav.showNext();
+        f.nav.setSlideHorizontal(false);
+        f.nav.setSlideVertical(true);
+        f.nav.showPrevious();
+        f.nav.showNext();
+        f.nav.slideOrShowPrevious();
+        f.nav.slideOrShowNext();
+        QCOMPARE(f.host.calls, (QStringList{"slide 1", "slide 0", "slide 3", "slide 2", "slide 3", "slide 2"}));
+        QCOMPARE(f.nav.currentIndex(), 1);
+    }
+
+    // With a flag on and no transition to run it, the steps must still move.
+    void flagsWithoutATransitionStillStep_data()
+    {
+        QTest::addColumn<bool>("horizontal");
+        QTest::addColumn<bool>("vertical");
+        QTest::newRow("horizontal") << true << false;
+        QTest::newRow("vertical") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void flagsWithoutATransitionStillStep()
+    {
+        QFETCH(bool, horizontal);
+        QFETCH(bool, vertical);
+        Fixture f(4, 1);
+        f.nav.setSlideHorizontal(horizontal);
+        f.nav.setSlideVertical(vertical);
+        f.nav.showNext();
+        QCOMPARE(f.nav.currentIndex(), 2);
+        f.nav.showPrevious();
+        f.nav.showPrevious();
+        QCOMPARE(f.nav.currentIndex(), 0);
+        f.nav.showLast();
+        QCOMPARE(f.nav.currentIndex(), 3);
+        f.nav.slideOrShowPrevious();
+        QCOMPARE(f.nav.currentIndex(), 2);
+        QCOMPARE(f.host.calls, (QStringList{"show e2", "fit", "show e1", "fit", "show e0", "fit", "show e3", "fit",
+                                            "show e2", "fit"}));
     }
 
     void advanceSlide_data()
@@ -102,9 +133,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, index);
         Fixture f(5);
-        f.state.triggerCommand = QStringLiteral("notify");
-        f.nav.AdvanceSlide(typed);
-        QCOMPARE(int(f.state.content.currentIndex), index);
+        f.nav.setTriggerCommand(QStringLiteral("notify"));
+        f.nav.goToNumber(typed);
+        QCOMPARE(f.nav.currentIndex(), index);
         QCOMPARE(typed, QString());
         // No refit and no trigger when going to a number.
         QCOMPARE(f.host.calls, QStringList{QStringLiteral("show e%1").arg(index)});
@@ -130,11 +161,11 @@ private slots:
         QFETCH(int, after);
         QFETCH(QString, shown);
         Fixture f(entries, current);
-        f.state.triggerCommand = QStringLiteral("notify");
-        f.nav.DeleteCurrentEntry(false);
-        QCOMPARE(f.state.content.sources(), left);
-        QCOMPARE(int(f.state.content.lastIndex), int(left.size()) - 1);
-        QCOMPARE(int(f.state.content.currentIndex), after);
+        f.nav.setTriggerCommand(QStringLiteral("notify"));
+        f.nav.deleteCurrent(false);
+        QCOMPARE(f.list.sources(), left);
+        QCOMPARE(int(f.list.lastIndex), int(left.size()) - 1);
+        QCOMPARE(f.nav.currentIndex(), after);
         QCOMPARE(f.host.calls, (QStringList{QStringLiteral("show ") + shown, "fit"}));
         QVERIFY(f.launcher.starts.isEmpty());
     }
@@ -151,19 +182,19 @@ private slots:
         f.write("x");
         f.close();
         Fixture fx(2);
-        fx.state.content.at(0).source = picture;
-        fx.nav.DeleteCurrentEntry(true);
+        fx.list.at(0).source = picture;
+        fx.nav.deleteCurrent(true);
         QVERIFY(!QFile::exists(picture));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("data/Trash/files/a.jpg"))));
-        QCOMPARE(fx.state.content.sources(), QStringList{"e1"});
+        QCOMPARE(fx.list.sources(), QStringList{"e1"});
     }
 
     void deleteWithFileLeavesAddressesAlone()
     {
         Fixture f(2);
-        f.state.content.at(0).source = QStringLiteral("http://site/a.jpg");
-        f.nav.DeleteCurrentEntry(true);
-        QCOMPARE(f.state.content.sources(), QStringList{"e1"});
+        f.list.at(0).source = QStringLiteral("http://site/a.jpg");
+        f.nav.deleteCurrent(true);
+        QCOMPARE(f.list.sources(), QStringList{"e1"});
     }
 
     void triggerFillsOnePlaceholderInsideItsArguments_data()
@@ -179,9 +210,9 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QStringList, arguments);
         Fixture f(6, 3);
-        f.state.content.at(4).source = QStringLiteral("/my pics/a; rm -rf ~.jpg");
-        f.state.triggerCommand = command;
-        f.nav.Forward_Click();
+        f.list.at(4).source = QStringLiteral("/my pics/a; rm -rf ~.jpg");
+        f.nav.setTriggerCommand(command);
+        f.nav.showNext();
         QCOMPARE(f.launcher.starts.size(), 1);
         QCOMPARE(f.launcher.starts[0].program, QStringLiteral("notify"));
         QCOMPARE(f.launcher.starts[0].arguments, arguments);

@@ -37,21 +37,22 @@ private slots:
         QFETCH(bool, throughList);
         QTemporaryDir dir;
         make(dir, {"a.jpg", "c.JPG", "g.gif", "b.bmp", "d.jpeg"});
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         list.LoadArrayURL({"first.jpg", "second.jpg"});
         list.lastIndex = 1;
-        list.currentIndex = 0;
+        owner.nav.setCurrentIndex(0);
         FakeListHost host;
-        ListSources(list, host).PasteURL(at(dir, text));
+        ListSources(owner.nav, host).paste(at(dir, text));
 
         const QStringList expected = QStringList{"first.jpg", "second.jpg"} + at(dir, appended);
         QCOMPARE(list.sources(), expected);
         QCOMPARE(list.lastIndex, qint16(expected.size() - 1));
         if (appended.isEmpty()) {
-            QCOMPARE(list.currentIndex, qint16(0));
+            QCOMPARE(list.currentIndex(), qint16(0));
             QVERIFY(host.calls.isEmpty());
         } else {
-            QCOMPARE(list.currentIndex, list.lastIndex);
+            QCOMPARE(list.currentIndex(), list.lastIndex);
             QCOMPARE(host.calls, (QStringList{"show:" + expected.last(), "fit"}));
         }
         QCOMPARE(!host.expanded.isEmpty(), throughList);
@@ -61,41 +62,44 @@ private slots:
     {
         QTemporaryDir dir;
         make(dir, {"a.jpg"});
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         FakeListHost host;
         host.clipboard = dir.filePath("a.jpg");
         QString text;
-        ListSources(list, host).PasteURL(text);
+        ListSources(owner.nav, host).paste(text);
         QCOMPARE(list.sources(), (QStringList{"", dir.filePath("a.jpg")}));
-        QCOMPARE(list.currentIndex, qint16(1));
+        QCOMPARE(list.currentIndex(), qint16(1));
     }
 
     void pastedLinesAreExpandedFirst()
     {
         QTemporaryDir dir;
         make(dir, {"day/20260303.jpg"});
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         FakeListHost host;
         host.variables = {{"%DIR%", dir.path()}, {"%DAY%", "20260303"}, {"%HOST%", "site"}};
-        ListSources(list, host).LoadClipBoardPlayList(
+        ListSources(owner.nav, host).LoadClipBoardPlayList(
             "%DIR%/day/%DAY%.jpg\r\nhttp://%HOST%/b.png\r\n%DIR%/day/%FAIL%.jpg\r\n%DIR%/day/none.jpg");
         QCOMPARE(host.expanded, (QStringList{"%DIR%/day/%DAY%.jpg", "http://%HOST%/b.png",
                                              "%DIR%/day/%FAIL%.jpg", "%DIR%/day/none.jpg"}));
         QCOMPARE(list.sources(), (QStringList{"", dir.filePath("day/20260303.jpg"), "http://site/b.png"}));
-        QCOMPARE(list.currentIndex, qint16(2));
+        QCOMPARE(list.currentIndex(), qint16(2));
         QCOMPARE(host.calls, (QStringList{"show:http://site/b.png", "fit"}));
     }
 
     void aListWithNothingValidChangesNothing()
     {
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         list.LoadArrayURL({"a.jpg", "b.jpg", "c.jpg"});
         list.lastIndex = 2;
-        list.currentIndex = 1;
+        owner.nav.setCurrentIndex(1);
         FakeListHost host;
-        ListSources(list, host).LoadClipBoardPlayList("/no/such.jpg\r\n\r\n");
+        ListSources(owner.nav, host).LoadClipBoardPlayList("/no/such.jpg\r\n\r\n");
         QCOMPARE(list.lastIndex, qint16(2));
-        QCOMPARE(list.currentIndex, qint16(1));
+        QCOMPARE(list.currentIndex(), qint16(1));
         QVERIFY(host.calls.isEmpty());
     }
 
@@ -115,40 +119,42 @@ private slots:
         QStringList lines;
         for (int i = 0; i <= ContentList::MaxLastIndex; ++i)
             lines << QStringLiteral("p%1.jpg").arg(i);
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         list.LoadArrayURL(lines);
         list.lastIndex = ContentList::MaxLastIndex;
-        list.currentIndex = 100;
+        owner.nav.setCurrentIndex(100);
         FakeListHost host;
-        ListSources sources(list, host);
+        ListSources sources(owner.nav, host);
         if (how == "single")
-            sources.PasteURL(dir.filePath("a.jpg"));
+            sources.paste(dir.filePath("a.jpg"));
         else if (how == "list")
-            sources.PasteURL(dir.filePath("a.jpg") + "\r\nhttp://site/x.png");
+            sources.paste(dir.filePath("a.jpg") + "\r\nhttp://site/x.png");
         else if (how == "drop")
             sources.OLEDragDrop({dir.filePath("a.jpg")});
         else
             sources.OLEDragDrop({dir.filePath("pics")});
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
         QCOMPARE(list.upperBound(), ContentList::MaxLastIndex);
-        QCOMPARE(list.currentIndex, qint16(100));
+        QCOMPARE(list.currentIndex(), qint16(100));
         QCOMPARE(list.at(ContentList::MaxLastIndex).source, lines.last());
         QVERIFY(host.shown().isEmpty());
     }
 
     void aListFillsUpToTheLimitAndStops()
     {
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         QStringList lines;
         for (int i = 0; i < ContentList::MaxLastIndex; ++i)
             lines << QStringLiteral("p%1.jpg").arg(i);
         list.LoadArrayURL(lines);
         list.lastIndex = ContentList::MaxLastIndex - 1;
         FakeListHost host;
-        ListSources(list, host).LoadClipBoardPlayList("http://site/1.jpg\r\nhttp://site/2.jpg\r\nhttp://site/3.jpg");
+        ListSources(owner.nav, host).LoadClipBoardPlayList("http://site/1.jpg\r\nhttp://site/2.jpg\r\nhttp://site/3.jpg");
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
         QCOMPARE(list.at(ContentList::MaxLastIndex).source, QStringLiteral("http://site/1.jpg"));
-        QCOMPARE(list.currentIndex, list.lastIndex);
+        QCOMPARE(list.currentIndex(), list.lastIndex);
         QCOMPARE(host.shown(), QStringList{"http://site/1.jpg"});
     }
 };

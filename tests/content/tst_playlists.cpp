@@ -34,15 +34,16 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("list.txt");
         write(file, bytes);
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         list.LoadArrayURL({"old0", "old1", "old2", "old3", "old4", "old5"});
         list.lastIndex = 5;
-        list.currentIndex = 4;
+        owner.nav.setCurrentIndex(4);
         FakeListHost host;
-        ListSources(list, host).LoadImagePlayList(file);
+        ListSources(owner.nav, host).LoadImagePlayList(file);
         QCOMPARE(list.sources(), sources);
         QCOMPARE(list.lastIndex, qint16(sources.size() - 1));
-        QCOMPARE(list.currentIndex, qint16(0));
+        QCOMPARE(list.currentIndex(), qint16(0));
         QCOMPARE(host.calls, (QStringList{"show:" + sources.first(), "fit"}));
         QVERIFY(host.expanded.isEmpty());
     }
@@ -52,9 +53,10 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("list.txt");
         write(file, "from-file.jpg\r\n");
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         FakeListHost host;
-        ListSources(list, host).LoadImagePlayList(file, "one.jpg\r\ntwo.jpg\r\n");
+        ListSources(owner.nav, host).LoadImagePlayList(file, "one.jpg\r\ntwo.jpg\r\n");
         QCOMPARE(list.sources(), (QStringList{"one.jpg", "two.jpg"}));
     }
 
@@ -74,15 +76,16 @@ private slots:
         const QString file = dir.filePath(fileName);
         if (!bytes.isNull())
             write(file, bytes);
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         list.LoadArrayURL({"a.jpg", "b.jpg"});
         list.lastIndex = 1;
-        list.currentIndex = 1;
+        owner.nav.setCurrentIndex(1);
         FakeListHost host;
-        ListSources(list, host).LoadImagePlayList(file);
+        ListSources(owner.nav, host).LoadImagePlayList(file);
         QCOMPARE(list.sources(), (QStringList{"a.jpg", "b.jpg"}));
         QCOMPARE(list.lastIndex, qint16(1));
-        QCOMPARE(list.currentIndex, qint16(1));
+        QCOMPARE(list.currentIndex(), qint16(1));
         QVERIFY(host.calls.isEmpty());
     }
 
@@ -102,9 +105,10 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(fileName);
         make(dir, {fileName}, "a.jpg\r\nb.jpg\r\n");
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         FakeListHost host;
-        ListSources(list, host).LoadImagePlayList(file);
+        ListSources(owner.nav, host).LoadImagePlayList(file);
         QCOMPARE(list.sources(), (QStringList{"a.jpg", "b.jpg"}));
         QCOMPARE(QFileInfo::exists(file), !deleted);
     }
@@ -114,9 +118,10 @@ private slots:
         QString text;
         for (int i = 0; i < 40000; ++i)
             text += QStringLiteral("p%1.jpg\r\n").arg(i);
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         FakeListHost host;
-        ListSources(list, host).LoadImagePlayList(QString(), text);
+        ListSources(owner.nav, host).LoadImagePlayList(QString(), text);
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
         QCOMPARE(list.upperBound(), ContentList::MaxLastIndex);
         QCOMPARE(list.at(32767).source, QStringLiteral("p32767.jpg"));
@@ -131,13 +136,13 @@ private slots:
         ContentList listA, listB;
         listA.LoadArrayURL({"x.jpg", dir.filePath("pics/b.jpg")});
         listA.lastIndex = listA.currentIndex = 1;
-        ListSources(listA, hostA).ContentCopy();
+        ListSources(listA, hostA).copyCurrentToShare();
         QCOMPARE(read(dir.filePath("KorvaCM_Copy.txt")), (dir.filePath("pics/b.jpg") + "\r\n").toUtf8());
 
         ListSources b(listB, hostB);
         QCOMPARE(b.ContentPaste(), dir.filePath("pics/b.jpg"));
         QString dot = ".";
-        b.PasteURL(dot);
+        b.paste(dot);
         QCOMPARE(dot, dir.filePath("pics/b.jpg"));
         QCOMPARE(listB.sources(), (QStringList{"", dir.filePath("pics/b.jpg")}));
         QCOMPARE(listB.currentIndex, qint16(1));
@@ -148,12 +153,13 @@ private slots:
         QTemporaryDir dir;
         FakeListHost host;
         host.temp = dir.path(); // without a final "/"
-        ContentList list;
-        ListSources sources(list, host);
+        NavigatedList owner;
+        ContentList &list = owner.list;
+        ListSources sources(owner.nav, host);
         list.reset("/first/long/name.jpg");
-        sources.ContentCopy();
+        sources.copyCurrentToShare();
         list.reset("http://site/a.png");
-        sources.ContentCopy();
+        sources.copyCurrentToShare();
         QCOMPARE(read(dir.filePath("KorvaCM_Copy.txt")), QByteArray("http://site/a.png\r\n"));
     }
 
@@ -164,10 +170,11 @@ private slots:
         FakeListHost host;
         host.temp = dir.path() + "/";
         host.clipboard = dir.filePath("c.png");
-        ContentList list;
-        ListSources sources(list, host);
+        NavigatedList owner;
+        ContentList &list = owner.list;
+        ListSources sources(owner.nav, host);
         QCOMPARE(sources.ContentPaste(), QString());
-        sources.PasteURL(QStringLiteral("."));
+        sources.paste(QStringLiteral("."));
         QCOMPARE(list.sources(), (QStringList{"", dir.filePath("c.png")}));
     }
 
@@ -181,10 +188,11 @@ private slots:
         QVERIFY(QFile::link(target, dir.filePath("KorvaCM_Copy.txt")));
         FakeListHost host;
         host.temp = dir.path() + "/";
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         list.reset("http://evil/a.jpg");
-        ListSources sources(list, host);
-        sources.ContentCopy();
+        ListSources sources(owner.nav, host);
+        sources.copyCurrentToShare();
         QCOMPARE(read(target), QByteArray("precious\r\n"));
         QCOMPARE(sources.ContentPaste(), QString());
     }
@@ -199,11 +207,12 @@ private slots:
         QCOMPARE(::chown(QFile::encodeName(copy).constData(), 65534, 65534), 0);
         FakeListHost host;
         host.temp = dir.path() + "/";
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         list.reset("/mine.jpg");
-        ListSources sources(list, host);
+        ListSources sources(owner.nav, host);
         QCOMPARE(sources.ContentPaste(), QString());
-        sources.ContentCopy();
+        sources.copyCurrentToShare();
         QCOMPARE(read(copy), QByteArray("http://planted/a.jpg\r\n"));
     }
 
@@ -237,10 +246,11 @@ private slots:
         QTemporaryDir dir;
         make(dir, {"my pic.jpg", "b.jpg"});
         FakeListHost host;
-        ContentList list;
+        NavigatedList owner;
+        ContentList &list = owner.list;
         list.lastIndex = -1;
         const QString names = ListSources::GetSendToFileList(at(dir, "\"@/my pic.jpg\" @/b.jpg"));
-        ListSources(list, host).PasteURL(names);
+        ListSources(owner.nav, host).paste(names);
         QCOMPARE(list.sources(), at(dir, {"@/my pic.jpg", "@/b.jpg"}));
     }
 };

@@ -17,7 +17,7 @@ struct Slides {
     Sandbox box;
     std::unique_ptr<Program> mirror;
     QString window;
-    Slides()
+    explicit Slides(const QStringList &options = {})
     {
         box.initMain();
         QDir().mkpath(box.path(QStringLiteral("pics")));
@@ -25,7 +25,7 @@ struct Slides {
             solid(sizeOf(i), colourOf(i)).save(box.path(QStringLiteral("pics/slide%1.bmp").arg(i + 1)));
         }
         mirror = std::make_unique<Program>(box, binPath(QStringLiteral("korvacm")),
-                                           QStringList{box.path(QStringLiteral("pics/*.bmp"))});
+                                           options + QStringList{box.path(QStringLiteral("pics/*.bmp"))});
         window = mirror->window();
     }
     bool shows(int i) const
@@ -55,6 +55,51 @@ private slots:
     {
         if (!haveDisplay())
             QSKIP("needs the display of scripts/xrun");
+    }
+
+    // A slide-transition flag hands each step to the transition; without one built, the
+    // steps must still move instead of doing nothing.
+    void stepsMoveWhileASlideFlagIsOn_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("flagKeys");
+        QTest::newRow("F6") << QStringList{} << QStringList{"F6"};
+        QTest::newRow("Alt+S") << QStringList{} << QStringList{"alt+s"};
+        QTest::newRow("Ctrl+Alt+S") << QStringList{} << QStringList{"ctrl+alt+s"};
+        QTest::newRow("Ctrl+F6") << QStringList{} << QStringList{"ctrl+F6"};
+        QTest::newRow("Ctrl+F4") << QStringList{} << QStringList{"ctrl+F4"};
+        QTest::newRow("+slideshow2") << QStringList{"+slideshow2"} << QStringList{};
+        QTest::newRow("+slideshow3") << QStringList{"+slideshow3"} << QStringList{};
+    }
+    void stepsMoveWhileASlideFlagIsOn()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, flagKeys);
+        Slides s(options);
+        QVERIFY(s.shows(0));
+        if (!flagKeys.isEmpty())
+            key(s.window, flagKeys);
+        key(s.window, {QStringLiteral("Right")});
+        QVERIFY(s.shows(1));
+        key(s.window, {QStringLiteral("End")});
+        QVERIFY(s.shows(Count - 1));
+        key(s.window, {QStringLiteral("Left")});
+        QVERIFY(s.shows(Count - 2));
+        key(s.window, {QStringLiteral("Home")});
+        QVERIFY(s.shows(0));
+    }
+
+    // Keys that another program sends to the window (XSendEvent, as "xdotool key --window"
+    // does) all carry the time 0; each is a press of its own.
+    void sentKeysAreEachHandled()
+    {
+        Slides s;
+        QVERIFY(s.shows(0));
+        x({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("--window"), s.window,
+           QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("Right"), QStringLiteral("Right")});
+        QVERIFY(s.shows(2));
+        x({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("--window"), s.window, QStringLiteral("Right")});
+        QVERIFY(s.shows(3));
     }
 
     void mainKeysMoveThroughTheList()

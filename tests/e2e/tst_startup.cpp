@@ -132,6 +132,48 @@ private slots:
         QCOMPARE(box.setting(QStringLiteral("Addon.Dovodi.ID")), QString());
     }
 
+    // Each window is a top-level window of its own: closing a clone leaves the clones it
+    // opened, and the first window, open.
+    void closingACloneKeepsTheClonesItOpened()
+    {
+        Sandbox box;
+        box.initMain();
+        const QString picture = box.path(QStringLiteral("q.bmp"));
+        QVERIFY(quarters(120, 80).save(picture));
+        Program mirror(box, binPath(QStringLiteral("korvacm")), {QStringLiteral("xy=50,50"), picture});
+        const QString first = mirror.window();
+        QVERIFY(waitFor([&] { return geometry(first).size() == QSize(120, 80); }));
+        auto newWindow = [&](const QStringList &known) {
+            QString found;
+            waitFor([&] {
+                for (const QString &w : mirror.windows())
+                    if (!known.contains(w))
+                        found = w;
+                return !found.isEmpty();
+            });
+            return found;
+        };
+        key(first, {QStringLiteral("c")});
+        const QString clone = newWindow({first});
+        QVERIFY(!clone.isEmpty());
+        QVERIFY(waitFor([&] { return samePixels(grab(clone), quarters(120, 80)); }));
+        key(clone, {QStringLiteral("c")});
+        const QString cloneOfClone = newWindow({first, clone});
+        QVERIFY(!cloneOfClone.isEmpty());
+
+        key(clone, {QStringLiteral("Escape")});
+        QVERIFY(waitFor([&] { return !mirror.windows().contains(clone); }));
+        QStringList left = mirror.windows();
+        left.sort();
+        QStringList expected{first, cloneOfClone};
+        expected.sort();
+        QCOMPARE(left, expected);
+        // The first window still counts one clone: closing it is its own affair.
+        key(cloneOfClone, {QStringLiteral("Escape")});
+        QVERIFY(waitFor([&] { return mirror.windows() == QStringList{first}; }));
+        QVERIFY(mirror.running());
+    }
+
     void withoutTheMainApplicationItEnds()
     {
         Sandbox box;

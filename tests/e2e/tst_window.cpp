@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QTest>
+#include <QThread>
 
 using namespace e2e;
 
@@ -278,6 +279,28 @@ private slots:
         key(s.window, {QStringLiteral("space")});
         const int stoppedAt = rowShownAt(grab(s.window), 0);
         QVERIFY(!waitFor([&] { return rowShownAt(grab(s.window), 0) != stoppedAt; }, 1000));
+    }
+
+    // A double-click that ends auto-scroll leaves the window's tick running, so the idle
+    // exit still comes.
+    void doubleClickEndingAutoScrollKeepsTheIdleExit()
+    {
+        Started s(rows(200, 500), {QStringLiteral("wh=200,200"), QStringLiteral("xy=100,100"), QStringLiteral("t-2")});
+        QVERIFY(s.sizeIs(QSize(200, 200)));
+        key(s.window, {QStringLiteral("space")});
+        QVERIFY(waitFor([&] { return rowShownAt(grab(s.window), 0) > 0; }, 10000));
+        x({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("--window"), s.window, QStringLiteral("50"),
+           QStringLiteral("50"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+           QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+        // Scrolling has stopped...
+        QVERIFY(waitFor([&] {
+            const int at = rowShownAt(grab(s.window), 0);
+            QThread::msleep(300);
+            return rowShownAt(grab(s.window), 0) == at;
+        }));
+        // ...and two idle seconds later the window slides off and the program ends.
+        QVERIFY(s.mirror->waitForExit(15000));
+        QCOMPARE(s.mirror->exitCode(), 0);
     }
 
     void doubleClickSlidesOffAndEnds()

@@ -1,8 +1,7 @@
 // Picture loading: one routine for every picture, two loaders, and a failed load that
 // changes nothing on screen.
-#include "app/MirrorState.h"
-#include "window/PictureDecoder.h"
-#include "window/PictureLoader.h"
+#include "SurfaceFixture.h"
+#include "base/PictureDecoder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -89,38 +88,6 @@ QImage halfTransparent()
     return image;
 }
 
-class RecordingHost final : public PictureHost {
-public:
-    QStringList calls;
-    QImage shown;
-    QSize surface{100, 50};
-    std::optional<QString> FillVariables(const QString &text) override
-    {
-        if (text.contains(QLatin1String("%iHour%")))
-            return std::nullopt;
-        return QString(text).replace(QLatin1String("%x%"), QLatin1String("expanded"));
-    }
-    bool GetWebJpeg(QString &address) override
-    {
-        calls << QStringLiteral("web ") + address;
-        return true;
-    }
-    void setPicture(QImage &&picture) override
-    {
-        shown = picture;
-        if (!picture.isNull())
-            surface = picture.size();
-        calls << QStringLiteral("picture %1x%2").arg(picture.width()).arg(picture.height());
-    }
-    QSize pictureSizeTwips() const override { return surface * 15; }
-    void keepLoadedCopy() override { calls << QStringLiteral("keep"); }
-    void dropLoadedCopy() override { calls << QStringLiteral("drop"); }
-    void showWindow() override {}
-    void hideDragText() override { calls << QStringLiteral("hide text"); }
-    void setCaption(const QString &caption) override { calls << QStringLiteral("caption ") + caption; }
-    void LoadMirrorPic(const QString &name) override { calls << QStringLiteral("flag ") + name; }
-};
-
 } // namespace
 
 class TestPictureLoading : public QObject {
@@ -170,36 +137,33 @@ private slots:
     {
         QTemporaryDir dir;
         writeBytes(dir.filePath(QStringLiteral("bad.jpg")), "junk");
-        MirrorState state;
-        state.content.reset(QStringLiteral("first"));
-        state.content.AppendEntry(dir.filePath(QStringLiteral("bad.jpg")));
-        state.content.currentIndex = 1;
-        state.pictureReady = true;
-        RecordingHost host;
-        PictureLoader(state, host).GetPictureURL(state.content.current().source);
-        QCOMPARE(host.calls, QStringList{"drop"});
-        QVERIFY(!state.pictureReady);
-        QCOMPARE(state.content.current().widthTwips, 0);
+        SurfaceFixture f;
+        f.surface.setPicture(QImage(30, 10, QImage::Format_RGB32));
+        f.list.reset(QStringLiteral("first"));
+        f.list.AppendEntry(dir.filePath(QStringLiteral("bad.jpg")));
+        f.nav.setCurrentIndex(1);
+        f.loader.loadPicture(f.nav.currentSource());
+        QVERIFY(f.calls.isEmpty());
+        QVERIFY(!f.loader.pictureReady());
+        QCOMPARE(f.pictureBox->picture().size(), QSize(30, 10));
+        QCOMPARE(f.list.current().widthTwips, 0);
     }
 
-    void goodLoadRecordsSizeCaptionAndKeptCopy()
+    void goodLoadRecordsSizeAndCaption()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("pic_expanded.png"));
         writeBytes(path, encoded(halfTransparent(), "PNG"));
-        MirrorState state;
-        state.content.reset(QStringLiteral("zero"));
-        state.content.AppendEntry(dir.filePath(QStringLiteral("pic_%x%.png")));
-        state.content.currentIndex = 1;
-        state.content.current().zoomed = true;
-        state.flagWindowUsed = true;
-        RecordingHost host;
-        PictureLoader(state, host).GetPictureURL(state.content.current().source);
-        QVERIFY(state.pictureReady);
-        QCOMPARE(state.content.current().widthTwips, 600);
-        QCOMPARE(state.content.current().heightTwips, 300);
-        QCOMPARE(host.calls, (QStringList{"drop", "picture 40x20", "keep", "hide text",
-                                          "caption Korva Dovodi -pic_%x%.png", "flag pi"}));
+        SurfaceFixture f;
+        f.list.reset(QStringLiteral("zero"));
+        f.list.AppendEntry(dir.filePath(QStringLiteral("pic_%x%.png")));
+        f.nav.setCurrentIndex(1);
+        f.loader.loadPicture(f.nav.currentSource());
+        QVERIFY(f.loader.pictureReady());
+        QCOMPARE(f.pictureBox->picture().size(), QSize(40, 20));
+        QCOMPARE(f.list.current().widthTwips, 600);
+        QCOMPARE(f.list.current().heightTwips, 300);
+        QCOMPARE(f.calls, (QStringList{"hide text", "caption Korva Dovodi -pic_%x%.png"}));
     }
 
     void entryZeroKeepsTheCaption()
@@ -207,20 +171,19 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a.bmp"));
         writeBytes(path, encoded(halfTransparent(), "BMP"));
-        MirrorState state;
-        state.content.reset(path);
-        RecordingHost host;
-        PictureLoader(state, host).GetPictureURL(path);
-        QVERIFY(!host.calls.join(u'|').contains(QLatin1String("caption")));
+        SurfaceFixture f;
+        f.list.reset(path);
+        f.loader.loadPicture(path);
+        QVERIFY(!f.calls.join(u'|').contains(QLatin1String("caption")));
     }
 
     void emptySourceClearsTheSurface()
     {
-        MirrorState state;
-        RecordingHost host;
-        PictureLoader(state, host).GetPictureURL(QString());
-        QVERIFY(state.pictureReady);
-        QVERIFY(host.calls.contains(QStringLiteral("picture 0x0")));
+        SurfaceFixture f;
+        f.surface.setPicture(QImage(30, 10, QImage::Format_RGB32));
+        f.loader.loadPicture(QString());
+        QVERIFY(f.loader.pictureReady());
+        QVERIFY(f.pictureBox->picture().isNull());
     }
 
     void addressesGoToTheWeb_data()
@@ -235,22 +198,20 @@ private slots:
     {
         QFETCH(QString, source);
         QFETCH(bool, web);
-        MirrorState state;
-        RecordingHost host;
-        PictureLoader(state, host).GetPictureURL(source);
-        QCOMPARE(host.calls.contains(QStringLiteral("web ") + source), web);
+        SurfaceFixture f;
+        f.loader.loadPicture(source);
+        QCOMPARE(f.calls.contains(QStringLiteral("web ") + source), web);
     }
 
     void failedExpansionEndsQuietly()
     {
-        MirrorState state;
-        state.pictureReady = true;
-        RecordingHost host;
-        PictureLoader(state, host).GetPictureURL(QStringLiteral("/pics/%iHour%.jpg"));
-        QVERIFY(!state.pictureReady);
-        QCOMPARE(host.calls, QStringList{"drop"});
+        SurfaceFixture f;
+        f.loader.webPictureSettled();
+        f.loader.loadPicture(QStringLiteral("/pics/%iHour%.jpg"));
+        QVERIFY(!f.loader.pictureReady());
+        QVERIFY(f.calls.isEmpty());
     }
 };
 
-QTEST_GUILESS_MAIN(TestPictureLoading)
+QTEST_MAIN(TestPictureLoading)
 #include "tst_pictureloading.moc"

@@ -1,0 +1,66 @@
+#pragma once
+// A window's picture subsystems on real (offscreen) widgets: the navigator with its list,
+// the pens, the display surface, the window behaviours and the picture loader. The hosts
+// record what is asked of the rest of the window.
+#include "Fakes.h"
+
+#include "config/StartupFacts.h"
+#include "content/Navigator.h"
+#include "window/DisplaySurface.h"
+#include "window/ImageBox.h"
+#include "window/Pens.h"
+#include "window/PictureLoader.h"
+#include "window/PictureView.h"
+#include "window/WindowBehaviours.h"
+
+#include <QStringList>
+#include <QWidget>
+
+struct SurfaceFixture : NavigationHost, SurfaceHost, PictureHost {
+    QStringList calls;
+    bool autoScrolling = false;
+
+    StartupFacts facts;
+    FakeLauncher launcher;
+    FakeSystemInfo system;
+    Navigator nav{*this, launcher};
+    ContentList &list = nav.list();
+    Pens pens;
+    QWidget window;
+    PictureView *pictureBox = new PictureView(&window);
+    ImageBox *thumbnailBox = new ImageBox(&window);
+    DisplaySurface surface{facts, nav, pens, system, window, *pictureBox, *thumbnailBox, *this};
+    WindowBehaviours behaviours{window, *pictureBox, *thumbnailBox, surface};
+    PictureLoader loader{nav, surface, *this};
+
+    SurfaceFixture() { thumbnailBox->hide(); }
+
+    // Navigation host: the loader shows what the navigator asks for.
+    void loadPicture(const QString &source) override { loader.loadPicture(source); }
+    void fitWindow() override { surface.fitWindow(); }
+    QString splashAddress() const override { return QStringLiteral("http://site/splash.jpg"); }
+
+    // Surface host
+    void slideOffAndClose() override { calls << QStringLiteral("slide off"); }
+    void endProgram() override { calls << QStringLiteral("end"); }
+    void refreshCaption() override {}
+    bool endAutoScroll() override { return std::exchange(autoScrolling, false); }
+    void startAction(const QString &commandLine) override { calls << QStringLiteral("action ") + commandLine; }
+    void showWindowMenu(const QPoint &) override { calls << QStringLiteral("menu"); }
+
+    // Picture host: "%x%" expands to "expanded"; "%iHour%" fails to expand.
+    std::optional<QString> fillVariables(const QString &text) override
+    {
+        if (text.contains(QLatin1String("%iHour%")))
+            return std::nullopt;
+        return QString(text).replace(QLatin1String("%x%"), QLatin1String("expanded"));
+    }
+    bool fetchWebPicture(QString &address) override
+    {
+        calls << QStringLiteral("web ") + address;
+        return true;
+    }
+    void showWindow() override {}
+    void hideDragText() override { calls << QStringLiteral("hide text"); }
+    void setCaption(const QString &caption) override { calls << QStringLiteral("caption ") + caption; }
+};
