@@ -7,7 +7,7 @@
 #include "content/Navigator.h"
 #include "content/Slideshow.h"
 #include "keys/KeyHandler.h"
-#include "platform/DesktopPrograms.h"
+#include "keys/DesktopPrograms.h"
 #include "window/DisplaySurface.h"
 #include "window/Pens.h"
 #include "window/PictureLoader.h"

@@ -1,7 +1,7 @@
 #include "keys/KeyHandler.h"
 
 #include "config/StartupFacts.h"
-#include "platform/DesktopPrograms.h"
+#include "keys/DesktopPrograms.h"
 #include "keys/KeyCommands.h"
 #include "keys/KeyText.h"
 #include "keys/VirtualKeys.h"

@@ -1,6 +1,6 @@
 // The function-key and letter commands of the key table, examined in the table's order.
 #include "config/StartupFacts.h"
-#include "platform/DesktopPrograms.h"
+#include "keys/DesktopPrograms.h"
 #include "keys/KeyCommands.h"
 #include "keys/KeyHandler.h"
 #include "keys/KeyModifiers.h"

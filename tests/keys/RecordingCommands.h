@@ -1,8 +1,11 @@
 #pragma once
-// A window stand-in for the key handler's tests: every routine a key starts is written to
-// one log as a line of text ("Back_Click", "GetWebContent(123)"), and every question is
-// answered from a field the test sets.
+// A window stand-in for the key handler's tests: one object plays every command group a key
+// can reach. Each command it is given is written to one log as a line of text ("showNext",
+// "getWebContent(123)"); each question is answered from a field the test sets. The little
+// state the tests read afterwards (mouse mode, slide flags, trigger command...) changes as
+// the owning subsystem would change it.
 #include "keys/KeyCommands.h"
+#include "keys/VirtualKeys.h"
 #include "platform/ProcessLauncher.h"
 
 #include <QStringList>
@@ -39,123 +42,203 @@ private:
     QStringList &m_log;
 };
 
-class RecordingCommands final : public KeyCommands {
+class RecordingCommands final : public NavigationCommands,
+                                public SlideshowCommands,
+                                public ListCommands,
+                                public ViewCommands,
+                                public BehaviourCommands,
+                                public WindowCommands,
+                                public PanelCommands,
+                                public ChannelCommands,
+                                public SharingCommands,
+                                public OutputCommands,
+                                public DecorationCommands {
 public:
-    QStringList log;
+    // Questions such as the share's trigger command are logged too, so the log is mutable.
+    mutable QStringList log;
 
-    bool searchPanel = false, keywordPanel = false, saveBar = false;
-    int monitors = 1;
-    bool panable = false;
+    // Answers.
+    QString source = QStringLiteral("a.jpg");
+    bool searchPanel = false, keywordPanel = false, saveStrip = false;
+    bool feed = false;
     bool stickerShown = false;
-    int pictureTop = 0;
-    QSize windowSize{400, 300};
+    bool pannable = false;
+    int monitors = 1;
+    int top = 0;
     QString clipboard;
-    bool ending = false;
     std::optional<QString> answer = QString();
-    QString triggerFromIni = QStringLiteral("notify");
+    QString shareTrigger = QStringLiteral("notify");
+
+    // State the commands change.
+    int mouse = 0;
+    bool hand = false;
+    bool panMode = false;
+    bool colourLock = false;
+    bool slideH = false, slideV = false, bothSlides = false;
+    QString trigger;
+    int refresh = 0;
+    bool autoScroll = false;
+    bool listening = false;
+    bool offline = false;
+    bool ending = false;
+
+    // Every group set; with comingGroups false, the groups still to come are left out.
+    KeyTargets targets(DesktopPrograms &programs, bool comingGroups = true)
+    {
+        RecordingCommands *coming = comingGroups ? this : nullptr;
+        return KeyTargets{*this, *this, *this, *this, *this, *this, programs,
+                          [this] { return saveStrip; },
+                          [this] { record("closeSaveStrip"); saveStrip = false; },
+                          coming, coming, coming, coming, coming};
+    }
 
     template <typename... Args>
-    void record(const char *name, const Args &...args) { log << recording::call(name, args...); }
+    void record(const char *name, const Args &...args) const { log << recording::call(name, args...); }
 
-    bool SearchPanelVisible() const override { return searchPanel; }
-    bool KeywordPanelVisible() const override { return keywordPanel; }
-    bool SaveBarVisible() const override { return saveBar; }
-    int GetMonitorCount() const override { return monitors; }
-    bool PicPanable() const override { return panable; }
-    bool FirstStickerVisible() const override { return stickerShown; }
-    int PictureTop() const override { return pictureTop; }
-    QSize WindowSizePx() const override { return windowSize; }
-    QString ClipboardText() const override { return clipboard; }
-    bool ProgramEnding() const override { return ending; }
-
-    void EndProgram() override { record("EndProgram"); ending = true; }
-    void CloseWindow() override { record("CloseWindow"); }
-
-    void Back_Click() override { record("Back_Click"); }
-    void Forward_Click() override { record("Forward_Click"); }
-    void AdvanceSlide(QString &ChannelNo) override { record("AdvanceSlide", ChannelNo); ChannelNo.clear(); }
-    void DeleteCurrentEntry(bool bDeleteFile) override { record("DeleteCurrentEntry", bDeleteFile); }
-    void GetPictureURL(const QString &source) override { record("GetPictureURL", source); }
-    void PasteURL(QString &t) override { record("PasteURL", t); }
-    void SaveContentList() override { record("SaveContentList"); }
-    void ContentCopy() override { record("ContentCopy"); }
-    QString GetTriggerCommand(const QString &keyword) override { record("GetTriggerCommand", keyword); return triggerFromIni; }
-
-    void StartSlideShow() override { record("StartSlideShow"); }
-    void SlideContent(qint16 d) override { record("SlideContent", int(d)); }
-    void SetTimer1(int ms, bool on) override { record("SetTimer1", ms, on); }
-    void SetListenTimer(bool on) override { record("SetListenTimer", on); }
-
-    void FitWindow() override { record("FitWindow"); }
-    void RelativeResize() override { record("RelativeResize"); }
-    void TogglePicSize(qint16 m) override { record("TogglePicSize", int(m)); }
-    void ToggleMode(qint16 m) override { record("ToggleMode", int(m)); }
-    void ToggleTransparency() override { record("ToggleTransparency"); }
-    void ToggleOnTop() override { record("ToggleOnTop"); }
-    void ToggleHide() override { record("ToggleHide"); }
-    void CenterForm() override { record("CenterForm"); }
-    void MoveToMonitor(int i) override { record("MoveToMonitor", i); }
-    void ResizeWindowByPx(int dw, int dh) override { record("ResizeWindowByPx", dw, dh); }
-    void MoveWindowByPx(int dx, int dy) override { record("MoveWindowByPx", dx, dy); }
-    void SetPictureTop(int top) override { record("SetPictureTop", top); }
-    void ShowSizeAllPointer() override { record("ShowSizeAllPointer"); }
-
-    // Esc among the pen keys ends the program, as the pen routine does.
-    void KBPenShortcuts(qint16 &key, qint16 shift) override
+    // NavigationCommands
+    QString currentSource() const override { return source; }
+    void showPrevious() override { record("showPrevious"); }
+    void showNext() override { record("showNext"); }
+    void showFirst() override { record("showFirst"); }
+    void showLast() override { record("showLast"); }
+    void reloadCurrent() override { record("reloadCurrent"); }
+    void goToNumber(QString &typed) override { record("goToNumber", typed); }
+    void deleteCurrent(bool deleteFile) override { record("deleteCurrent", deleteFile); }
+    void slideOrShowNext() override { record("slideOrShowNext"); }
+    void slideOrShowPrevious() override { record("slideOrShowPrevious"); }
+    bool slideVertical() const override { return slideV; }
+    void toggleSlideHorizontal() override { record("toggleSlideHorizontal"); slideH = !slideH; }
+    void toggleSlideVertical() override { record("toggleSlideVertical"); slideV = !slideV; }
+    void toggleBothSlides() override
     {
-        record("KBPenShortcuts", int(key), int(shift));
-        if (key == 27)
-            ending = true;
+        record("toggleBothSlides");
+        bothSlides = !bothSlides;
+        if (bothSlides)
+            slideH = slideV = true;
     }
-    void ToggleColorLock() override { record("ToggleColorLock"); }
-    void ToggleStickers() override { record("ToggleStickers"); }
-    void AddSticker() override { record("AddSticker"); }
+    const QString &triggerCommand() const override { return trigger; }
+    void setTriggerCommand(const QString &command) override { record("setTriggerCommand", command); trigger = command; }
 
-    void OpenSearchPanel() override { record("OpenSearchPanel"); }
-    void OpenKeywordPanel() override { record("OpenKeywordPanel"); }
-    void RunSearch() override { record("RunSearch"); }
-    void KeywordPanelOK() override { record("KeywordPanelOK"); }
-    void CloseSearchPanel() override { record("CloseSearchPanel"); searchPanel = false; }
-    void CloseKeywordPanel() override { record("CloseKeywordPanel"); keywordPanel = false; }
-    void CloseSaveBar() override { record("CloseSaveBar"); saveBar = false; }
-    void TogglePrivateKeyword() override { record("TogglePrivateKeyword"); }
+    // SlideshowCommands; "toggle" alone would say little in the shared log.
+    void toggle() override { record("toggleSlideshow"); }
+    void toggleAutoScroll() override { record("toggleAutoScroll"); autoScroll = !autoScroll; }
+    int refreshMinutes() const override { return refresh; }
+    void setRefreshMinutes(int minutes) override { record("setRefreshMinutes", minutes); refresh = minutes; }
 
-    void GetWebContent(const QString &keyword) override { record("GetWebContent", keyword); }
-    void FileLocalContent(const QString &keyword, QString &file) override { record("FileLocalContent", keyword, file); }
+    // ListCommands
+    void paste(QString &text) override { record("paste", text); }
+    void openSaveStrip() override { record("openSaveStrip"); }
+    void copyCurrentToShare() override { record("copyCurrentToShare"); }
 
-    void ShowTouchDial() override { record("ShowTouchDial"); }
-    void SetChannelDial(qint32 n) override { record("SetChannelDial", int(n)); }
-    void ShowFlagWindow() override { record("ShowFlagWindow"); }
-    void About() override { record("About"); }
-
-    void ProcessMirrorCommand(const QString &verb) override { record("ProcessMirrorCommand", verb); }
-    void ReflectURL(const QString &sURL, bool bSilent, const QString &sSuffix, int urlHeight, int urlWidth,
-                    bool bFireFox) override
+    // ViewCommands
+    int mouseMode() const override { return mouse; }
+    bool handMode() const override { return hand; }
+    bool colourLocked() const override { return colourLock; }
+    bool picturePannable() const override { return pannable; }
+    void fitWindow() override { record("fitWindow"); }
+    void centreWindow() override { record("centreWindow"); }
+    void zoomStep() override { record("zoomStep"); }
+    void togglePictureSize(int view) override { record("togglePictureSize", view); }
+    void stepMouseMode(int mode) override { record("stepMouseMode", mode); }
+    // Only a picture larger than the window can be panned.
+    void enterPanMode() override
     {
-        record("ReflectURL", sURL, bSilent, sSuffix, urlHeight, urlWidth, bFireFox);
+        record("enterPanMode");
+        if (!pannable)
+            return;
+        panMode = true;
+        hand = false;
+        mouse = 3;
     }
-    void ReflectImage(QString &sFile, bool bTimeStamp) override { record("ReflectImage", sFile, bTimeStamp); }
-    void CarbonCopy(QString &sCCImage) override { record("CarbonCopy", sCCImage); }
-    void CloneMirror() override { record("CloneMirror"); }
-    void LookAtThis(QString &sFile, QString &bUnique) override
+    void nudgeFixedSize(int dw, int dh, int keepWider, int keepTaller) override
     {
-        record("LookAtThis", sFile, bUnique);
-        if (!bUnique.isEmpty())
-            bUnique.prepend(u'/');
+        record("nudgeFixedSize", dw, dh, keepWider, keepTaller);
     }
-    void TakeALook(const QString &sFile, QString &bUnique) override { record("TakeALook", sFile, bUnique); }
-    void SendToApp(const QString &s) override { record("SendToApp", s); }
-    QString OutputImages() override { record("OutputImages"); return QStringLiteral("/tmp/KorvaCM.tmp"); }
-    void SetNetworkShare() override { record("SetNetworkShare"); }
-    void PrintImage(double x, double y, double scale) override { record("PrintImage", x, y, scale); }
-    void MailWithMapi() override { record("MailWithMapi"); }
-    void MailImages(bool bAll) override { record("MailImages", bAll); }
-    void CheckForUpdate() override { record("CheckForUpdate"); }
-
-    void ShowMessage(const QString &t, const QString &title) override { record("ShowMessage", t, title); }
-    std::optional<QString> AskText(const QString &prompt, const QString &title, const QString &def) override
+    // Esc among the pen keys ends the program, as the pens do.
+    bool penKey(int &key, bool firstStickerHidden) override
     {
-        record("AskText", prompt, title, def);
+        record("penKey", key, firstStickerHidden);
+        return key == Vk::Esc;
+    }
+    void toggleColourLock() override { record("toggleColourLock"); }
+
+    // BehaviourCommands
+    void toggleTransparency() override { record("toggleTransparency"); }
+    void toggleOnTop() override { record("toggleOnTop"); }
+    void toggleHide() override { record("toggleHide"); }
+
+    // WindowCommands
+    bool programEnding() const override { return ending; }
+    void endProgram() override { record("endProgram"); ending = true; }
+    void closeWindow() override { record("closeWindow"); }
+    void cloneWindow() override { record("cloneWindow"); }
+    void about() override { record("about"); }
+    int monitorCount() const override { return monitors; }
+    void moveToMonitor(int index) override { record("moveToMonitor", index); }
+    void moveWindowBy(int dx, int dy) override { record("moveWindowBy", dx, dy); }
+    int pictureTop() const override { return top; }
+    QString clipboardText() const override { return clipboard; }
+    QString shareTriggerCommand(const QString &keyword) const override
+    {
+        record("shareTriggerCommand", keyword);
+        return shareTrigger;
+    }
+    bool toggleOfflineMode() override
+    {
+        record("toggleOfflineMode");
+        offline = !offline;
+        return offline;
+    }
+    void toggleListening() override { record("toggleListening"); listening = !listening; }
+    void showMessage(const QString &text, const QString &title) override { record("showMessage", text, title); }
+    std::optional<QString> promptText(const QString &prompt, const QString &title,
+                                      const QString &defaultText) override
+    {
+        record("promptText", prompt, title, defaultText);
         return answer;
     }
+
+    // PanelCommands
+    bool searchPanelVisible() const override { return searchPanel; }
+    bool keywordPanelVisible() const override { return keywordPanel; }
+    void openSearchPanel() override { record("openSearchPanel"); }
+    void openKeywordPanel() override { record("openKeywordPanel"); }
+    void runSearch() override { record("runSearch"); }
+    void acceptKeywordPanel() override { record("acceptKeywordPanel"); }
+    void closeSearchPanel() override { record("closeSearchPanel"); searchPanel = false; }
+    void closeKeywordPanel() override { record("closeKeywordPanel"); keywordPanel = false; }
+    void togglePrivateKeyword() override { record("togglePrivateKeyword"); }
+
+    // ChannelCommands
+    bool feedMode() const override { return feed; }
+    void getWebContent(const QString &keyword) override { record("getWebContent", keyword); }
+    void fileLocalContent(const QString &keyword) override { record("fileLocalContent", keyword); }
+    void showTouchDial() override { record("showTouchDial"); }
+    void setChannelDial(qint32 channel) override { record("setChannelDial", int(channel)); }
+
+    // SharingCommands
+    void reflectUrl(const QString &address, bool silent, const QString &suffix, int heightPx, int widthPx,
+                    bool useFirefox) override
+    {
+        record("reflectUrl", address, silent, suffix, heightPx, widthPx, useFirefox);
+    }
+    void reflectImage(const QString &file, bool timeStamp) override { record("reflectImage", file, timeStamp); }
+    void carbonCopy(const QString &file) override { record("carbonCopy", file); }
+    void lookAtThis(const QString &file, const QString &unique) override { record("lookAtThis", file, unique); }
+    void takeALook(const QString &file, const QString &unique) override { record("takeALook", file, unique); }
+    void sendToApp(const QString &fileOrList) override { record("sendToApp", fileOrList); }
+    QString outputImages() override { record("outputImages"); return QStringLiteral("/tmp/KorvaCM.tmp"); }
+    void setNetworkShare() override { record("setNetworkShare"); }
+
+    // OutputCommands
+    void printImage(double x, double y, double scale) override { record("printImage", x, y, scale); }
+    void mailPicture() override { record("mailPicture"); }
+    void mailImages(bool all) override { record("mailImages", all); }
+    void checkForUpdate() override { record("checkForUpdate"); }
+
+    // DecorationCommands
+    bool firstStickerVisible() const override { return stickerShown; }
+    void toggleStickers() override { record("toggleStickers"); }
+    void addSticker() override { record("addSticker"); }
+    void showFlagWindow() override { record("showFlagWindow"); }
 };
