@@ -1,7 +1,7 @@
 #include "app/MirrorWindow.h"
 
 #include "app/About.h"
-#include "app/Captions.h"
+#include "base/Captions.h"
 #include "config/MeetingPoints.h"
 #include "config/ProductPaths.h"
 #include "config/SettingsStore.h"
@@ -12,11 +12,11 @@
 #include "sysinfo/SystemInfo.h"
 #include "web/WebClient.h"
 #include "window/Artwork.h"
-#include "window/FileHelpers.h"
+#include "base/FileHelpers.h"
 #include "window/ImageBox.h"
-#include "window/PictureDecoder.h"
+#include "base/PictureDecoder.h"
 #include "window/PictureView.h"
-#include "window/Twips.h"
+#include "base/Twips.h"
 
 #include <QApplication>
 #include <QClipboard>

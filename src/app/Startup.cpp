@@ -2,7 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/MirrorState.h"
-#include "app/TextStamps.h"
+#include "base/TextStamps.h"
 #include "web/Md5.h"
 #include "app/UsageReport.h"
 #include "config/MeetingPoints.h"
@@ -12,7 +12,7 @@
 #include "platform/Clock.h"
 #include "region/Locale.h"
 #include "sysinfo/SystemInfo.h"
-#include "window/FileHelpers.h"
+#include "base/FileHelpers.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #include "content/Navigator.h"
 
-#include "app/CommandLine.h"
 #include "app/MirrorState.h"
+#include "base/FileHelpers.h"
+#include "base/Numbers.h"
 #include "platform/ProcessLauncher.h"
-#include "window/FileHelpers.h"
 
 #include <QFile>
 
@@ -58,10 +58,10 @@ void Navigator::Last()
 void Navigator::AdvanceSlide(QString &ChannelNo)
 {
     ContentList &list = m_state.content;
-    double number = CommandLine::leadingNumber(ChannelNo.mid(1));
+    double number = Numbers::leadingNumber(ChannelNo.mid(1));
     if (number > list.lastIndex + 1)
         number = list.lastIndex + 1;
-    list.currentIndex = qMax<qint16>(0, CommandLine::roundToInt16(number - 1));
+    list.currentIndex = qMax<qint16>(0, Numbers::roundToInt16(number - 1));
     m_host.GetPictureURL(list.current().source);
     ChannelNo.clear();
 }

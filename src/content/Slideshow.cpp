@@ -1,7 +1,7 @@
 #include "content/Slideshow.h"
 
 #include "app/MirrorState.h"
-#include "window/Twips.h"
+#include "base/Twips.h"
 
 #include <QDateTime>
 

@@ -6,7 +6,7 @@
 #include "window/ImageBox.h"
 #include "window/Pens.h"
 #include "window/PictureView.h"
-#include "window/Twips.h"
+#include "base/Twips.h"
 
 #include <QCoreApplication>
 #include <QCursor>

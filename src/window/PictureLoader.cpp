@@ -1,9 +1,9 @@
 #include "window/PictureLoader.h"
 
-#include "app/Captions.h"
+#include "base/Captions.h"
 #include "app/MirrorState.h"
-#include "window/FileHelpers.h"
-#include "window/PictureDecoder.h"
+#include "base/FileHelpers.h"
+#include "base/PictureDecoder.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include "window/DisplaySurface.h"
 #include "window/ImageBox.h"
 #include "window/PictureView.h"
-#include "window/Twips.h"
+#include "base/Twips.h"
 #include "platform/X11Properties.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // Picture loading: one routine for every picture, two loaders, and a failed load that
 // changes nothing on screen.
 #include "app/MirrorState.h"
-#include "window/PictureDecoder.h"
+#include "base/PictureDecoder.h"
 #include "window/PictureLoader.h"
 
 #include <QBuffer>
