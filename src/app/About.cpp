@@ -1,6 +1,6 @@
 #include "app/About.h"
 
-#include "app/TextStamps.h"
+#include "base/TextStamps.h"
 
 #include <QFileInfo>
 #include <QLocale>

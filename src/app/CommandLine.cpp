@@ -1,10 +1,9 @@
 #include "app/CommandLine.h"
 
-#include "window/FileHelpers.h"
+#include "base/FileHelpers.h"
+#include "base/Numbers.h"
 
 #include <QRegularExpression>
-
-#include <cmath>
 
 namespace CommandLine {
 
@@ -32,7 +31,7 @@ std::optional<std::pair<double, double>> pair(const QString &value)
     const qsizetype comma = value.indexOf(u',');
     if (comma < 0)
         return std::nullopt;
-    return std::make_pair(leadingNumber(value.left(comma)), leadingNumber(value.mid(comma + 1)));
+    return std::make_pair(Numbers::leadingNumber(value.left(comma)), Numbers::leadingNumber(value.mid(comma + 1)));
 }
 
 // Value of a key found anywhere, up to the next space; nullopt when the key is absent.
@@ -184,7 +183,7 @@ Options takeOptions(QString &line)
     if (line.startsWith(QLatin1String("t-"), Exact)) {
         const qsizetype space = line.indexOf(u' ');
         o.idleGiven = true;
-        o.idleExitSeconds = roundToInt16(leadingNumber(line.mid(2, space < 0 ? -1 : space - 2)));
+        o.idleExitSeconds = Numbers::roundToInt16(Numbers::leadingNumber(line.mid(2, space < 0 ? -1 : space - 2)));
         dropFirstToken(line);
     }
 
@@ -206,7 +205,7 @@ Options takeOptions(QString &line)
     }
     if (const auto value = valueToSpace(line, QStringLiteral("iq="), pos)) {
         if (isNumeric(*value))
-            o.jpegQuality = roundToInt16(value->trimmed().toDouble());
+            o.jpegQuality = Numbers::roundToInt16(value->trimmed().toDouble());
         line = (line.left(pos - 1) + line.mid(pos - 1 + 3 + value->size())).trimmed();
     }
     return o;
@@ -228,20 +227,6 @@ std::optional<WebSnapshot> webSnapshot(const QString &line)
         shot.address = line.mid(4).trimmed();
     }
     return shot;
-}
-
-double leadingNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)?)"));
-    const QString n = number.match(text).captured(1);
-    bool ok = false;
-    const double v = n.toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
-qint16 roundToInt16(double value)
-{
-    return qint16(qBound(-32768.0, std::nearbyint(value), 32767.0));
 }
 
 } // namespace CommandLine

@@ -56,9 +56,4 @@ struct WebSnapshot {
 };
 std::optional<WebSnapshot> webSnapshot(const QString &line);
 
-// A number read from the start of a text: sign, digits and a decimal point; 0 for none.
-double leadingNumber(const QString &text);
-// Rounded to the nearest whole number, halves to the even neighbour, kept within 16 bits.
-qint16 roundToInt16(double value);
-
 } // namespace CommandLine

@@ -1,8 +1,8 @@
 // Files, folders and bitmaps dropped on the window.
-#include "window/FileHelpers.h"
+#include "base/FileHelpers.h"
 #include "content/ListSources.h"
 #include "content/ListText.h"
-#include "search/EventPump.h"
+#include "base/EventPump.h"
 
 using namespace FileHelpers;
 

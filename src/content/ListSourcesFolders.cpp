@@ -1,11 +1,11 @@
 // Folder patterns: one folder, or a whole tree through the recursive search.
-#include "window/FileHelpers.h"
+#include "base/FileHelpers.h"
 #include "content/ListSources.h"
 #include "content/ListText.h"
-#include "search/EventPump.h"
+#include "base/EventPump.h"
 #include "search/FileSearch.h"
-#include "search/FolderListing.h"
-#include "search/NameMatcher.h"
+#include "base/FolderListing.h"
+#include "base/NameMatcher.h"
 
 using namespace FileHelpers;
 

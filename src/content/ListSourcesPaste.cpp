@@ -1,9 +1,9 @@
 // Playlists, pasted text, the copy file and the Send To file list.
-#include "window/FileHelpers.h"
+#include "base/FileHelpers.h"
 #include "content/ListSources.h"
 #include "content/ListText.h"
 #include "content/OwnFile.h"
-#include "search/EventPump.h"
+#include "base/EventPump.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "search/FileSearch.h"
 
-#include "search/EventPump.h"
-#include "search/FolderListing.h"
-#include "search/NameMatcher.h"
+#include "base/EventPump.h"
+#include "base/FolderListing.h"
+#include "base/NameMatcher.h"
 
 #include <QElapsedTimer>
 

@@ -3,7 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "web/WebFetch.h"
-#include "window/PictureDecoder.h"
+#include "base/PictureDecoder.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,6 +1,6 @@
 #include "web/TempDownload.h"
 
-#include "app/TextStamps.h"
+#include "base/TextStamps.h"
 #include "web/Md5.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "web/WebAddress.h"
 
-#include "window/FileHelpers.h"
+#include "base/FileHelpers.h"
 
 QString GetDomain(const QString &address)
 {

@@ -1,6 +1,6 @@
 #include "window/SaveStrip.h"
 
-#include "window/Twips.h"
+#include "base/Twips.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

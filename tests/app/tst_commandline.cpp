@@ -193,22 +193,6 @@ private slots:
             QCOMPARE(shot->useFirefox, firefox);
         }
     }
-
-    void leadingNumbers_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("value");
-        QTest::newRow("digits then text") << "12abc" << 12.0;
-        QTest::newRow("sign and point") << "-3.5x" << -3.5;
-        QTest::newRow("nothing") << "abc" << 0.0;
-        QTest::newRow("blank") << "" << 0.0;
-    }
-    void leadingNumbers()
-    {
-        QFETCH(QString, text);
-        QFETCH(double, value);
-        QCOMPARE(leadingNumber(text), value);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -2,7 +2,7 @@
 #include "FakeListHost.h"
 #include "Fixture.h"
 #include "content/ListSources.h"
-#include "search/EventPump.h"
+#include "base/EventPump.h"
 
 #include <QTest>
 #include <QTimer>

@@ -1,8 +1,8 @@
 // The recursive file search: wildcard rules, what is entered and matched, and the records.
 #include "Fixture.h"
-#include "search/EventPump.h"
+#include "base/EventPump.h"
 #include "search/FileSearch.h"
-#include "search/NameMatcher.h"
+#include "base/NameMatcher.h"
 
 #include <QTest>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "search/NameMatcher.h"
+#include "base/NameMatcher.h"
 
 namespace {
 bool sameLetter(QChar a, QChar b)

@@ -1,4 +1,4 @@
-#include "search/EventPump.h"
+#include "base/EventPump.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "app/Captions.h"
+#include "base/Captions.h"
 
-#include "window/FileHelpers.h"
+#include "base/FileHelpers.h"
 
 QString ShowCaption(const QString &source)
 {

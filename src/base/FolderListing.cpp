@@ -1,6 +1,6 @@
-#include "search/FolderListing.h"
+#include "base/FolderListing.h"
 
-#include "search/EventPump.h"
+#include "base/EventPump.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "window/FileHelpers.h"
+#include "base/FileHelpers.h"
 
-#include "search/FolderListing.h"
-#include "search/NameMatcher.h"
+#include "base/FolderListing.h"
+#include "base/NameMatcher.h"
 
 #include <QFile>
 #include <QFileInfo>

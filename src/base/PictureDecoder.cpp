@@ -1,4 +1,4 @@
-#include "window/PictureDecoder.h"
+#include "base/PictureDecoder.h"
 
 #include <QImageReader>
 

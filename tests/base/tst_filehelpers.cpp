@@ -1,6 +1,6 @@
 // Path splitters, lookups on disk, the web-address test, whole-file reading and LogToFile.
 #include "Fixture.h"
-#include "window/FileHelpers.h"
+#include "base/FileHelpers.h"
 
 #include <QTest>
 
