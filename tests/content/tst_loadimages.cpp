@@ -122,7 +122,6 @@ private slots:
         QTemporaryDir dir;
         make(dir, tree);
         NavigatedList owner;
-        ContentList &list = owner.list;
         FakeListHost host;
         qint32 count = -1;
         const QString text = ListSources(owner.nav, host).GetFiles(dir.filePath("*.jpg"), count);

@@ -133,19 +133,21 @@ private slots:
         make(dir, {"pics/b.jpg"});
         FakeListHost hostA, hostB;
         hostA.temp = hostB.temp = dir.path() + "/";
-        ContentList listA, listB;
+        NavigatedList windowA, windowB;
+        ContentList &listA = windowA.list, &listB = windowB.list;
         listA.LoadArrayURL({"x.jpg", dir.filePath("pics/b.jpg")});
-        listA.lastIndex = listA.currentIndex = 1;
-        ListSources(listA, hostA).copyCurrentToShare();
+        listA.lastIndex = 1;
+        windowA.nav.setCurrentIndex(1);
+        ListSources(windowA.nav, hostA).copyCurrentToShare();
         QCOMPARE(read(dir.filePath("KorvaCM_Copy.txt")), (dir.filePath("pics/b.jpg") + "\r\n").toUtf8());
 
-        ListSources b(listB, hostB);
+        ListSources b(windowB.nav, hostB);
         QCOMPARE(b.ContentPaste(), dir.filePath("pics/b.jpg"));
         QString dot = ".";
         b.paste(dot);
         QCOMPARE(dot, dir.filePath("pics/b.jpg"));
         QCOMPARE(listB.sources(), (QStringList{"", dir.filePath("pics/b.jpg")}));
-        QCOMPARE(listB.currentIndex, qint16(1));
+        QCOMPARE(listB.currentIndex(), qint16(1));
     }
 
     void copyOverwritesAndCopiesWebAddresses()

@@ -32,7 +32,8 @@ struct Slides {
     {
         return waitFor([&] {
             const QImage shot = grab(window);
-            return shot.size() == sizeOf(i) && shot.pixel(3, 3) == colourOf(i).rgb();
+            // The bottom-right corner: a running slideshow puts its sign in the top-left one.
+            return shot.size() == sizeOf(i) && shot.pixel(shot.width() - 4, shot.height() - 4) == colourOf(i).rgb();
         });
     }
     // Going to a number loads the picture but leaves the window's size alone.

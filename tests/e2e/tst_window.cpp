@@ -285,7 +285,7 @@ private slots:
     // exit still comes.
     void doubleClickEndingAutoScrollKeepsTheIdleExit()
     {
-        Started s(rows(200, 500), {QStringLiteral("wh=200,200"), QStringLiteral("xy=100,100"), QStringLiteral("t-2")});
+        Started s(rows(200, 500), {QStringLiteral("t-5"), QStringLiteral("xy=100,100"), QStringLiteral("wh=200,200")});
         QVERIFY(s.sizeIs(QSize(200, 200)));
         key(s.window, {QStringLiteral("space")});
         QVERIFY(waitFor([&] { return rowShownAt(grab(s.window), 0) > 0; }, 10000));
@@ -298,8 +298,8 @@ private slots:
             QThread::msleep(300);
             return rowShownAt(grab(s.window), 0) == at;
         }));
-        // ...and two idle seconds later the window slides off and the program ends.
-        QVERIFY(s.mirror->waitForExit(15000));
+        // ...and five idle seconds later the window slides off and the program ends.
+        QVERIFY(s.mirror->waitForExit(20000));
         QCOMPARE(s.mirror->exitCode(), 0);
     }
 

@@ -6,7 +6,7 @@
 #include "config/StartupFacts.h"
 #include "keys/KeyHandler.h"
 #include "keys/VirtualKeys.h"
-#include "platform/DesktopPrograms.h"
+#include "keys/DesktopPrograms.h"
 
 #include <QDir>
 #include <QFile>
@@ -478,7 +478,7 @@ private slots:
         KeyHandler handler(facts, window.targets(programs, start.comingGroups));
         typeKeys(handler, start.keys);
         QCOMPARE(handler.keywordTyping(), start.keywordTyping);
-        QCOMPARE(handler.keyword(), start.keywordTyping ? start.keyword : facts.keyword);
+        QCOMPARE(handler.keyword(), start.keyword);
         QCOMPARE(handler.typedNumber(), start.typed);
         window.log.clear();
 
