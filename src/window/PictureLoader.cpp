@@ -57,8 +57,9 @@ void PictureLoader::GetPictureURL(const QString &source)
             m_host.keepLoadedCopy();
     }
     m_host.hideDragText();
-    if (list.currentIndex > 0)
-        m_host.setCaption(ShowCaption(entry.source));
+    // At every index, the first included: a list that comes back to its first entry must
+    // not keep the caption of the picture shown before.
+    m_host.setCaption(ShowCaption(entry.source));
     if (m_state.flagWindowUsed)
         m_host.LoadMirrorPic(FileHelpers::FileNameOnly(entry.source, true).left(2));
 }

@@ -202,7 +202,7 @@ private slots:
                                           "caption Korva Dovodi -pic_%x%.png", "flag pi"}));
     }
 
-    void entryZeroKeepsTheCaption()
+    void entryZeroGetsItsCaptionToo()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a.bmp"));
@@ -211,7 +211,7 @@ private slots:
         state.content.reset(path);
         RecordingHost host;
         PictureLoader(state, host).GetPictureURL(path);
-        QVERIFY(!host.calls.join(u'|').contains(QLatin1String("caption")));
+        QVERIFY(host.calls.contains(QStringLiteral("caption Korva Dovodi -a.bmp")));
     }
 
     void emptySourceClearsTheSurface()
