@@ -3,6 +3,7 @@
 #include "app/WindowRegistry.h"
 #include "config/SettingsStore.h"
 #include "platform/Clock.h"
+#include "platform/Instances.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/RandomSource.h"
 #include "platform/ShellOpen.h"
@@ -21,6 +22,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
+    // Every window counts as a running instance for a later kiosk start, not only kiosks.
+    markInstanceRunning();
     InputWatch::instance().install();
 
     FileSettingsStore settings;

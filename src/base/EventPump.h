@@ -17,7 +17,6 @@ public:
 
     // Tests set 0 to run pending events after every single entry.
     static void setIntervalMs(int ms) { s_intervalMs = ms; }
-    static int intervalMs() { return s_intervalMs; }
 
 private:
     QElapsedTimer m_sinceRun;

@@ -56,8 +56,3 @@ bool NameMatcher::matches(QStringView name) const
     }
     return false;
 }
-
-bool MatchesWildcards(QStringView name, const QString &patterns)
-{
-    return NameMatcher(patterns).matches(name);
-}

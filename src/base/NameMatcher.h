@@ -15,5 +15,3 @@ private:
     bool m_matchesAll = false;
     QStringList m_patterns;
 };
-
-bool MatchesWildcards(QStringView name, const QString &patterns);

@@ -2,9 +2,10 @@
 #include <QString>
 
 struct OsVersionInfo {
-    // The platform ids of the Windows version call, and one of our own for Linux, so that
-    // rules written for Windows versions never mistake a kernel version for one.
-    static constexpr int PlatformWin32s = 0, PlatformWindows = 1, PlatformNT = 2, PlatformLinux = 10;
+    // The NT platform id of the Windows version call, which the rules test for, and one of our
+    // own for Linux, so that rules written for Windows versions never mistake a kernel version
+    // for one.
+    static constexpr int PlatformNT = 2, PlatformLinux = 10;
     int platformId = -1; // -1: the version could not be read; every field is then empty
     QString name;
     QString version;     // major.minor

@@ -54,6 +54,9 @@ void PictureLoader::loadPicture(const QString &source)
             m_surface.keepLoadedCopy();
     }
     m_host.hideDragText();
-    if (list.currentIndex() > 0)
+    // A list names the picture on show at every index, its first included, so coming back
+    // to the first entry never keeps the caption of the picture shown before. A window of
+    // one picture keeps the plain caption other programs find it by.
+    if (list.currentIndex() > 0 || list.lastIndex > 0)
         m_host.setCaption(ShowCaption(entry.source));
 }

@@ -3,9 +3,12 @@
 
 #include "Fakes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 class RecordingHost final : public NavigationHost, public SlideTransition {
@@ -173,9 +176,20 @@ private slots:
     void deleteWithFileMovesItToTheTrash()
     {
         QTemporaryDir dir;
-        QDir(dir.path()).mkpath(QStringLiteral("data"));
-        qputenv("HOME", dir.path().toLocal8Bit());
-        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("data")));
+        // The trash is picked from HOME and XDG_DATA_HOME, and Qt falls back to the working
+        // folder when it finds none: all three point into the temporary folder, so a test
+        // run never trashes into the user's trash or the source tree.
+        const QByteArray home = qgetenv("HOME"), dataHome = qgetenv("XDG_DATA_HOME");
+        const QString workingFolder = QDir::currentPath();
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", home);
+            qputenv("XDG_DATA_HOME", dataHome);
+            QDir::setCurrent(workingFolder);
+        });
+        qputenv("HOME", QFile::encodeName(dir.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+        QVERIFY(QDir::setCurrent(dir.path()));
         const QString picture = dir.filePath(QStringLiteral("a.jpg"));
         QFile f(picture);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -186,6 +200,9 @@ private slots:
         fx.nav.deleteCurrent(true);
         QVERIFY(!QFile::exists(picture));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("data/Trash/files/a.jpg"))));
+        QFile info(dir.filePath(QStringLiteral("data/Trash/info/a.jpg.trashinfo")));
+        QVERIFY(info.open(QIODevice::ReadOnly));
+        QVERIFY(info.readAll().contains("Path=" + QUrl::toPercentEncoding(picture, "/") + '\n'));
         QCOMPARE(fx.list.sources(), QStringList{"e1"});
     }
 

@@ -111,6 +111,29 @@ private slots:
         QVERIFY(shows(window, 2));
     }
 
+    void severalFilesCaptionThePictureOnShow()
+    {
+        Sandbox box;
+        box.initMain();
+        Pictures::write(box.path(QStringLiteral("pics")));
+        QStringList files;
+        for (int i = 1; i <= Pictures::Count; ++i)
+            files << box.path(QStringLiteral("pics/pic%1.bmp").arg(i));
+        Program mirror(box, binPath(QStringLiteral("korvacm")), files);
+        const QString window = mirror.window();
+        auto captioned = [&](int i) {
+            return waitFor([&] { return title(window) == QStringLiteral("Korva Dovodi -pic%1.bmp").arg(i + 1); });
+        };
+        QVERIFY(shows(window, 0));
+        QVERIFY(captioned(0));
+        key(window, {QStringLiteral("End")});
+        QVERIFY(shows(window, 2));
+        QVERIFY(captioned(2));
+        key(window, {QStringLiteral("Home")});
+        QVERIFY(shows(window, 0));
+        QVERIFY(captioned(0));
+    }
+
     void corruptFileLeavesThePreviousPicture()
     {
         Sandbox box;
@@ -123,10 +146,11 @@ private slots:
         Program mirror(box, binPath(QStringLiteral("korvacm")), {box.path(QStringLiteral("pics/*.bmp"))});
         const QString window = mirror.window();
         QVERIFY(shows(window, 0));
+        QVERIFY(waitFor([&] { return title(window) == QLatin1String("Korva Dovodi -pic1.bmp"); }));
         key(window, {QStringLiteral("Right")});
         // The failed load changes nothing on screen, the caption included.
         QVERIFY(shows(window, 0));
-        QCOMPARE(title(window), QStringLiteral("Korva Dovodi"));
+        QCOMPARE(title(window), QStringLiteral("Korva Dovodi -pic1.bmp"));
         key(window, {QStringLiteral("Right")});
         QVERIFY(shows(window, 2));
     }

@@ -102,6 +102,45 @@ private slots:
         QVERIFY(kiosk.waitForExit(5000));
     }
 
+    void kioskEndsBesideAWindowOfTheSameSessionOnly_data()
+    {
+        QTest::addColumn<bool>("sameSession");
+        QTest::newRow("same session") << true;
+        QTest::newRow("another session") << false;
+    }
+    void kioskEndsBesideAWindowOfTheSameSessionOnly()
+    {
+        QFETCH(bool, sameSession);
+        KorvaSite site;
+        site.put(QStringLiteral("utils/checkie.asp"), "ok");
+        Sandbox box;
+        box.initMain();
+        box.env.insert(QStringLiteral("KORVA_SITE_BASE"), site.base());
+        const QString picture = box.path(QStringLiteral("q.bmp"));
+        QVERIFY(quarters(64, 64).save(picture));
+        Program mirror(box, binPath(QStringLiteral("korvacm")), {picture});
+        QVERIFY(waitFor([&] { return geometry(mirror.window()).size() == QSize(64, 64); }));
+
+        if (!sameSession) {
+            // The same display, but the runtime folder of another login.
+            const QString runtime = box.path(QStringLiteral("runtime"));
+            QVERIFY(QDir().mkpath(runtime));
+            QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            box.env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        }
+        Program kiosk(box, binPath(QStringLiteral("korvacm")), {QStringLiteral("/s")});
+        if (sameSession) {
+            QVERIFY(kiosk.waitForExit(5000));
+            QCOMPARE(kiosk.exitCode(), 0);
+            QVERIFY(!site.log().contains(QStringLiteral("GET /utils/checkie.asp")));
+        } else {
+            QVERIFY(!kiosk.window().isEmpty());
+            QVERIFY(waitFor([&] { return site.log().contains(QStringLiteral("GET /utils/checkie.asp")); }));
+            QVERIFY(kiosk.running());
+        }
+        QVERIFY(mirror.running());
+    }
+
     void closingACloneLeavesTheRegistrationAlone()
     {
         Sandbox box;

@@ -112,13 +112,11 @@ private slots:
         QVERIFY(waitFor([&] { return w.site.log().contains(QStringLiteral("GET /slow.jpg")); }));
         paste(w.window, w.site.url(QStringLiteral("/fast.jpg")));
         QVERIFY(w.shows({160, 100}, Qt::blue));
-        // Well after the slow picture would have arrived, the second is still on show.
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 2500) {
-            const QImage shot = grab(w.window);
-            QVERIFY(shot.size() == QSize(160, 100) && near(shot.pixel(80, 50), Qt::blue));
-        }
+        // The site saw the slow picture dropped half-way, so it can never arrive; the second
+        // is still on show.
+        QVERIFY(waitFor([&] { return w.site.log().contains(QStringLiteral("cut GET /slow.jpg")); }));
+        const QImage shot = grab(w.window);
+        QVERIFY(shot.size() == QSize(160, 100) && near(shot.pixel(80, 50), Qt::blue));
     }
 
     void pngAndGifComeThroughTheSynchronousRoad()

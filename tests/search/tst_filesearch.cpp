@@ -67,7 +67,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, patterns);
         QFETCH(bool, match);
-        QCOMPARE(MatchesWildcards(name, patterns), match);
+        QCOMPARE(NameMatcher(patterns).matches(name), match);
     }
 
     void dotNamesAndDepthFirstOrder()

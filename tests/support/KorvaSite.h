@@ -59,7 +59,8 @@ public:
     }
     void remove(const QString &relative) const { QFile::remove(root() + u'/' + relative); }
 
-    // The request lines, "GET /path?query", in the order they came.
+    // The request lines, "GET /path?query", in the order they came; "cut GET /path?query"
+    // follows one whose answer the client hung up on before it was whole.
     QStringList log() const
     {
         QFile f(logPath());

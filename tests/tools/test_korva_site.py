@@ -2,6 +2,7 @@
 """The stand-in web site answers from its fixture folder, logs what it was asked, and
 fails, stalls or slows down on request."""
 import os
+import socket
 import subprocess
 import sys
 import tempfile
@@ -78,6 +79,23 @@ class KorvaSiteTest(unittest.TestCase):
 
         self.get("/_korva/mode?mode=ok")
         self.assertEqual(self.get("/utils/gethour.asp"), (200, "15"))
+
+    def test_logs_an_answer_the_client_cut_short(self):
+        with open(os.path.join(self.dir.name, "root", "big.txt"), "w") as f:
+            f.write("x" * 10000)
+        self.get("/_korva/mode?mode=slow&delay=2000")
+        host, port = self.base[len("http://"):].split(":")
+        with socket.create_connection((host, int(port)), timeout=5) as s:
+            s.sendall(b"GET /big.txt HTTP/1.1\r\nHost: x\r\n\r\n")
+            s.recv(1)  # the answer is under way
+        deadline = time.monotonic() + 5
+        while len(self.lines()) < 2 and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(self.lines(), ["GET /big.txt", "cut GET /big.txt"])
+
+    def lines(self):
+        with open(self.log) as f:
+            return f.read().splitlines()
 
 
 if __name__ == "__main__":

@@ -79,17 +79,18 @@ private slots:
 
     void newerDownloadReplacesARunningOne()
     {
-        QVERIFY(site->setMode(QStringLiteral("mode=slow&delay=1000&path=/images/red.jpg")));
+        QVERIFY(site->setMode(QStringLiteral("mode=slow&delay=2000&path=/images/red.jpg")));
         KorvaPix pix;
         QSignalSpy complete(&pix, &KorvaPix::DownloadComplete);
         QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
+        QSignalSpy progress(&pix, &KorvaPix::DownloadProgress);
         pix.DownloadStart(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
-        QTest::qWait(150); // the slow answer is under way
+        QVERIFY(progress.wait(5000)); // the slow answer is under way
         pix.DownloadStart(site->url(QStringLiteral("/images/blue.jpg")), KorvaPix::ModeForceUpdate);
         QVERIFY(complete.wait(5000));
         QCOMPARE(pix.Bytes(), blue);
-        // Past the time the slow answer would have taken: it never shows up.
-        QTest::qWait(1500);
+        // The site saw the slow answer dropped half-way: it can never show up.
+        QTRY_VERIFY_WITH_TIMEOUT(site->log().contains(QStringLiteral("cut GET /images/red.jpg")), 5000);
         QCOMPARE(complete.size(), 1);
         QCOMPARE(failed.size(), 0);
         QCOMPARE(pix.Bytes(), blue);
@@ -97,13 +98,15 @@ private slots:
 
     void cancelledDownloadRaisesNothing()
     {
-        QVERIFY(site->setMode(QStringLiteral("mode=slow&delay=600")));
+        QVERIFY(site->setMode(QStringLiteral("mode=slow&delay=2000")));
+        site->clearLog();
         KorvaPix pix;
         QSignalSpy complete(&pix, &KorvaPix::DownloadComplete);
         QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
         pix.DownloadStart(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        QTRY_VERIFY_WITH_TIMEOUT(site->log().contains(QStringLiteral("GET /images/red.jpg")), 5000);
         pix.DownloadCancel();
-        QTest::qWait(1000);
+        QTRY_VERIFY_WITH_TIMEOUT(site->log().contains(QStringLiteral("cut GET /images/red.jpg")), 5000);
         QCOMPARE(complete.size() + failed.size(), 0);
         QVERIFY(pix.Busy()); // until the next start
     }
@@ -147,11 +150,16 @@ private slots:
     void emptyAddressDoesNothing()
     {
         KorvaPix pix;
+        QSignalSpy complete(&pix, &KorvaPix::DownloadComplete);
         QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
         pix.DownloadStart(QString(), KorvaPix::ModeForceUpdate);
         QVERIFY(!pix.Busy());
-        QTest::qWait(100);
+        // A download started after it runs as usual, and nothing came in between.
+        pix.DownloadStart(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        QVERIFY(complete.wait(5000));
+        QCOMPARE(complete.size(), 1);
         QCOMPARE(failed.size(), 0);
+        QCOMPARE(pix.Bytes(), red);
     }
 
     void saveAsWritesTheBytesOnlyAfterSuccess()

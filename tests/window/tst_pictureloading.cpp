@@ -166,15 +166,28 @@ private slots:
         QCOMPARE(f.calls, (QStringList{"hide text", "caption Korva Dovodi -pic_%x%.png"}));
     }
 
-    void entryZeroKeepsTheCaption()
+    // A list names the picture on show at its first entry too; a window of one picture keeps
+    // the plain caption.
+    void captionAtTheFirstEntry_data()
     {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<bool>("captioned");
+        QTest::newRow("one picture") << 1 << false;
+        QTest::newRow("a list") << 3 << true;
+    }
+    void captionAtTheFirstEntry()
+    {
+        QFETCH(int, entries);
+        QFETCH(bool, captioned);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a.bmp"));
         writeBytes(path, encoded(halfTransparent(), "BMP"));
         SurfaceFixture f;
         f.list.reset(path);
+        for (int i = 1; i < entries; ++i)
+            f.list.AppendEntry(QStringLiteral("other%1.bmp").arg(i));
         f.loader.loadPicture(path);
-        QVERIFY(!f.calls.join(u'|').contains(QLatin1String("caption")));
+        QCOMPARE(f.calls.contains(QStringLiteral("caption Korva Dovodi -a.bmp")), captioned);
     }
 
     void emptySourceClearsTheSurface()
