@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "base/TextStamps.h"
 #include "web/Md5.h"
+#include "web/VariableHelpers.h"
 #include "app/UsageReport.h"
 #include "config/MeetingPoints.h"
 #include "config/SettingsStore.h"
@@ -133,7 +134,7 @@ bool Startup::countStart()
 {
     SettingsStore &store = m_services.settings;
     const bool initialised = !m_mainVersion.isEmpty() && !m_mainSignature.isEmpty();
-    const QString today = m_services.clock.now().toString(QStringLiteral("yyyyMMdd"));
+    const QString today = DayStamp(m_services.clock);
     if (m_facts.kioskMode || initialised) {
         if (!m_facts.kioskMode) {
             m_firstRun = store.value(QLatin1String(Setting::MirrorFolder)).isEmpty();
@@ -187,7 +188,7 @@ void Startup::reportUse()
     if (m_firstRun) {
         report.action = QStringLiteral("FirstRun");
         report.note = GeneralDate(now);
-    } else if (now.toString(QStringLiteral("yyyyMMdd")) != m_facts.previousRunDay) {
+    } else if (DayStamp(m_services.clock) != m_facts.previousRunDay) {
         report.action = m_actionWord;
         report.note = m_mainVersion + QStringLiteral(" -") + m_mainLastRun;
     } else {

@@ -89,11 +89,6 @@ bool FileFound(const QString &name)
     return search(name, AnyFile);
 }
 
-bool DirFound(const QString &name)
-{
-    return search(name, AnyFile | AnyFolder);
-}
-
 bool FileExists(const QString &name)
 {
     return !name.trimmed().isEmpty() && search(name, PlainFile);

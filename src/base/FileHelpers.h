@@ -18,7 +18,6 @@ QString FilePathOnly(const QString &path);
 // A file (hidden ones included, folders not) of that name exists.
 bool FileFound(const QString &name);
 // A file or folder of that name exists (wildcards as for FileFound).
-bool DirFound(const QString &name);
 // An ordinary (not hidden) file of that name exists.
 bool FileExists(const QString &name);
 // The name ends in "/", or names an existing folder.

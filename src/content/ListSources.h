@@ -17,8 +17,6 @@ public:
     ListSources(Navigator &navigator, ListHost &host) : m_navigator(navigator), m_list(navigator.list()), m_host(host) {}
 
     static constexpr int MaxDropItems = 365;
-    static constexpr const char *CopyFileName = "KorvaCM_Copy.txt";
-    static constexpr const char *OneTimeListPrefix = "KorvaCM-Reflection_";
 
     // Rebuilds the list from the files matching pattern (a bare pattern searches the
     // program's folder), through sub-folders when asked, in name order, and shows the

@@ -1,6 +1,7 @@
 // Playlists, pasted text, the copy file and the Send To file list.
 #include "base/FileHelpers.h"
 #include "content/ListSources.h"
+#include "config/MeetingPoints.h"
 #include "content/ListText.h"
 #include "content/OwnFile.h"
 #include "base/EventPump.h"
@@ -23,7 +24,7 @@ void ListSources::LoadImagePlayList(const QString &file, const QString &text)
     // Current before showing, so the picture's size is recorded on the entry it belongs to.
     m_navigator.setCurrentIndex(0);
     m_host.loadPicture(m_list.at(0).source);
-    if (!file.isEmpty() && FileNameOnly(file).startsWith(QLatin1String(OneTimeListPrefix)))
+    if (!file.isEmpty() && FileNameOnly(file).startsWith(QLatin1String(LocalFile::ReflectionListPrefix)))
         QFile::remove(file);
     m_host.fitWindow();
 }
@@ -72,7 +73,7 @@ void ListSources::LoadClipBoardPlayList(const QString &text)
 QString ListSources::copyFilePath() const
 {
     const QString temp = m_host.tempPath();
-    return temp.isEmpty() ? QString() : JoinPath(temp, QLatin1String(CopyFileName));
+    return temp.isEmpty() ? QString() : JoinPath(temp, QLatin1String(LocalFile::CopyFile));
 }
 
 void ListSources::copyCurrentToShare()

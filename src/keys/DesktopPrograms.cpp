@@ -1,5 +1,6 @@
 #include "keys/DesktopPrograms.h"
 
+#include "config/MeetingPoints.h"
 #include "config/ProfileFile.h"
 #include "platform/ProcessLauncher.h"
 #include "sysinfo/SystemInfo.h"
@@ -15,7 +16,7 @@ bool DesktopPrograms::isExistingFile(const QString &path)
 
 QString DesktopPrograms::helpAddress(const QString &productSite)
 {
-    QString address = productSite + QLatin1String("/mirror");
+    QString address = productSite + QLatin1String(WebPath::Help);
     return address.replace(u' ', QLatin1String("%20"));
 }
 

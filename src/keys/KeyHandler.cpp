@@ -4,7 +4,7 @@
 #include "keys/DesktopPrograms.h"
 #include "keys/KeyCommands.h"
 #include "keys/KeyText.h"
-#include "keys/VirtualKeys.h"
+#include "base/VirtualKeys.h"
 #include "keys/KeyModifiers.h"
 
 #include <utility>
@@ -175,8 +175,9 @@ void KeyHandler::numbersAndMonitors(qint16 code, qint16 shift)
 {
     if (alt(shift) && code >= Vk::Pad0 && code <= Vk::PadMultiply) {
         if (m_to.window.monitorCount() >= 2) {
-            m_monitorNumber = code == Vk::Pad0 ? 99 : qint16(code - Vk::Pad0);
-            m_to.window.moveToMonitor(m_monitorNumber - 1);
+            // Keypad 0 stands for monitor 99, which no desktop has: nothing moves.
+            const int monitor = code == Vk::Pad0 ? 99 : code - Vk::Pad0;
+            m_to.window.moveToMonitor(monitor - 1);
         }
         return;
     }

@@ -76,6 +76,5 @@ private:
     QString m_typedNumber;
     bool m_keywordTyping = false;
     bool m_useFirefox = false;
-    qint16 m_monitorNumber = 0;
     bool m_leftKeywordTyping = false; // this very Ctrl+Q has just left keyword typing
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "keys/VirtualKeys.h"
+#include "base/VirtualKeys.h"
 
 // Questions about the shift state of a key.
 namespace KeyModifiers {

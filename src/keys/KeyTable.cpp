@@ -4,7 +4,7 @@
 #include "keys/KeyCommands.h"
 #include "keys/KeyHandler.h"
 #include "keys/KeyModifiers.h"
-#include "keys/VirtualKeys.h"
+#include "base/VirtualKeys.h"
 
 using namespace KeyModifiers;
 

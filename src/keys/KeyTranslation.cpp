@@ -1,6 +1,6 @@
 #include "keys/KeyTranslation.h"
 
-#include "keys/VirtualKeys.h"
+#include "base/VirtualKeys.h"
 
 #include <QKeyEvent>
 

@@ -1,5 +1,7 @@
 #include "window/Pens.h"
 
+#include "base/VirtualKeys.h"
+
 namespace {
 struct PenColour {
     QRgb rgb;
@@ -39,28 +41,27 @@ void Pens::reset()
 
 bool Pens::handleKey(int &key, bool firstStickerHidden, bool handMode)
 {
-    constexpr int F5 = 116, Space = 32, Esc = 27, Up = 38, Down = 40, Right = 39, PgDn = 34, Left = 37, PgUp = 33;
-    if (key == F5 && firstStickerHidden && !handMode) {
+    if (key == Vk::F(5) && firstStickerHidden && !handMode) {
         if (m_width > 30)
             m_width = 0;
-        key = Up;
+        key = Vk::Up;
     }
     switch (key) {
-    case Space:
-    case Up:
+    case Vk::Space:
+    case Vk::Up:
         m_width = qint16(qMin<int>(m_width + 1, 32767));
         break;
-    case Esc:
+    case Vk::Esc:
         return true;
-    case Down:
+    case Vk::Down:
         m_width = qint16(qMax(m_width - 1, 1));
         break;
-    case Right:
-    case PgDn:
+    case Vk::Right:
+    case Vk::PgDn:
         m_colour = qint16(m_colour >= MaxColour ? 0 : m_colour + 1);
         break;
-    case Left:
-    case PgUp:
+    case Vk::Left:
+    case Vk::PgUp:
         m_colour = qint16(m_colour <= 0 ? MaxColour : m_colour - 1);
         break;
     default:

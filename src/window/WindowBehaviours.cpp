@@ -160,15 +160,6 @@ QStringList WindowBehaviours::ListMonitors()
     return monitors;
 }
 
-qint16 WindowBehaviours::MonitorIndexOf(const QString &handle)
-{
-    const QStringList monitors = ListMonitors();
-    for (qsizetype i = 0; i < monitors.size(); ++i)
-        if (monitors[i].section(u',', 0, 0) == handle)
-            return qint16(i);
-    return -1;
-}
-
 void WindowBehaviours::MoveToMonitor(int index, QWidget &window)
 {
     const QStringList monitors = ListMonitors();

@@ -36,7 +36,6 @@ public:
 
     // One entry per monitor: handle, left, top, width and height in pixels, joined by ",".
     static QStringList ListMonitors();
-    static qint16 MonitorIndexOf(const QString &handle);
     static void MoveToMonitor(int index, QWidget &window);
 
 signals:

@@ -65,28 +65,26 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("fileFound");
-        QTest::addColumn<bool>("dirFound");
         QTest::addColumn<bool>("fileExists");
         QTest::addColumn<bool>("folderExists");
-        QTest::newRow("file") << "@/a.jpg" << true << true << true << false;
-        QTest::newRow("hidden file") << "@/.h.jpg" << true << true << false << false;
-        QTest::newRow("folder") << "@/sub" << false << true << false << true;
-        QTest::newRow("folder with final slash") << "@/sub/" << false << true << false << true;
-        QTest::newRow("missing folder with final slash") << "@/none/" << false << false << false << true;
-        QTest::newRow("missing") << "@/none.jpg" << false << false << false << false;
-        QTest::newRow("wildcard matching a file") << "@/*.jpg" << true << true << true << false;
-        QTest::newRow("wildcard matching only a hidden file") << "@/.h*" << true << true << false << false;
-        QTest::newRow("wildcard matching only a folder") << "@/su?" << false << true << false << true;
-        QTest::newRow("wildcard matching nothing") << "@/*.gif" << false << false << false << false;
-        QTest::newRow("pipe") << "@/pipe" << false << false << false << false;
-        QTest::newRow("blank name") << "  " << false << false << false << false;
-        QTest::newRow("empty") << "" << false << false << false << false;
+        QTest::newRow("file") << "@/a.jpg" << true << true << false;
+        QTest::newRow("hidden file") << "@/.h.jpg" << true << false << false;
+        QTest::newRow("folder") << "@/sub" << false << false << true;
+        QTest::newRow("folder with final slash") << "@/sub/" << false << false << true;
+        QTest::newRow("missing folder with final slash") << "@/none/" << false << false << true;
+        QTest::newRow("missing") << "@/none.jpg" << false << false << false;
+        QTest::newRow("wildcard matching a file") << "@/*.jpg" << true << true << false;
+        QTest::newRow("wildcard matching only a hidden file") << "@/.h*" << true << false << false;
+        QTest::newRow("wildcard matching only a folder") << "@/su?" << false << false << true;
+        QTest::newRow("wildcard matching nothing") << "@/*.gif" << false << false << false;
+        QTest::newRow("pipe") << "@/pipe" << false << false << false;
+        QTest::newRow("blank name") << "  " << false << false << false;
+        QTest::newRow("empty") << "" << false << false << false;
     }
     void lookups()
     {
         QFETCH(QString, name);
         QFETCH(bool, fileFound);
-        QFETCH(bool, dirFound);
         QFETCH(bool, fileExists);
         QFETCH(bool, folderExists);
         QTemporaryDir dir;
@@ -94,7 +92,6 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
         const QString n = at(dir, name);
         QCOMPARE(FileFound(n), fileFound);
-        QCOMPARE(DirFound(n), dirFound);
         QCOMPARE(FileExists(n), fileExists);
         QCOMPARE(FolderExists(n), folderExists);
     }

@@ -5,7 +5,7 @@
 // state the tests read afterwards (mouse mode, slide flags, trigger command...) changes as
 // the owning subsystem would change it.
 #include "keys/KeyCommands.h"
-#include "keys/VirtualKeys.h"
+#include "base/VirtualKeys.h"
 #include "platform/ProcessLauncher.h"
 
 #include <QStringList>

@@ -5,7 +5,7 @@
 #include "Fakes.h"
 #include "config/StartupFacts.h"
 #include "keys/KeyHandler.h"
-#include "keys/VirtualKeys.h"
+#include "base/VirtualKeys.h"
 #include "keys/DesktopPrograms.h"
 
 #include <QDir>

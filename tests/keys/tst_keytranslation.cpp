@@ -2,7 +2,7 @@
 // Xvfb with xdotool): keypad keys carry KeypadModifier, NumLock shows as X state bit 0x10,
 // and with NumLock off the keypad digits arrive as the navigation keys.
 #include "keys/KeyTranslation.h"
-#include "keys/VirtualKeys.h"
+#include "base/VirtualKeys.h"
 
 #include <QKeyEvent>
 #include <QTest>
