@@ -23,6 +23,9 @@ packages=(
   # running under X, and the tools the end-to-end tests drive it with
   xvfb xauth xdotool imagemagick xclip x11-utils x11-xserver-utils xcompmgr
   fonts-dejavu-core python3 procps xdg-utils
+  # installing and packaging: the install test checks the desktop entry, the man page and the
+  # icon, and builds the Debian package with its library dependencies
+  desktop-file-utils man-db groff-base librsvg2-bin dpkg-dev file
 )
 
 missing=()
