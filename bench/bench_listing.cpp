@@ -153,27 +153,27 @@ int main(int argc, char *argv[])
     const Run findFlatRun = measureFind(findFlat);
     const Run findTreeRun = measureFind(findTree);
 
-    print("GetFiles flat/*.jpg", measure([&] {
+    print("listFiles flat/*.jpg", measure([&] {
               qint32 count = 0;
-              sources.GetFiles(flat + "/*.jpg", count);
+              sources.listFiles(flat + "/*.jpg", count);
               return qint64(count);
           }), findFlatRun);
-    print("LoadImages flat/*.jpg (list holds 32,768)", measure([&] {
-              sources.LoadImages(flat + "/*.jpg", false);
+    print("loadImages flat/*.jpg (list holds 32,768)", measure([&] {
+              sources.loadImages(flat + "/*.jpg", false);
               return qint64(list.lastIndex) + 1;
           }), findFlatRun);
     print("drop of the flat folder (list holds 32,768)", measure([&] {
               list.reset();
-              sources.OLEDragDrop({flat});
+              sources.dropFiles({flat});
               return qint64(list.lastIndex);
           }), findFlatRun);
-    print("SearchFiles tree *.jpg", measure([&] {
+    print("searchFiles tree *.jpg", measure([&] {
               qint32 count = 0, examined = 0, seconds = 0;
-              SearchFiles(tree, "*.jpg", count, examined, seconds, true, false, true);
+              searchFiles(tree, "*.jpg", count, examined, seconds, true, false, true);
               return qint64(count);
           }), findTreeRun);
-    print("LoadImages tree/*.jpg with sub-folders", measure([&] {
-              sources.LoadImages(tree + "/*.jpg", true);
+    print("loadImages tree/*.jpg with sub-folders", measure([&] {
+              sources.loadImages(tree + "/*.jpg", true);
               return qint64(list.lastIndex) + 1;
           }), findTreeRun);
     std::printf("find commands: find %s\n               find %s\n", qPrintable(findFlat.join(' ')),

@@ -18,10 +18,10 @@ namespace {
 
 class NoWeb final : public WebClient {
 public:
-    bool DownloadToDisk(const QString &, const QString &) override { return false; }
-    QString GetWebText(const QString &) override { return {}; }
-    QString GetWebFile(const QString &) override { return {}; }
-    QString GetWebFeed(const QString &) override { return {}; }
+    bool downloadToFile(const QString &, const QString &) override { return false; }
+    QString fetchText(const QString &) override { return {}; }
+    QString fetchFile(const QString &) override { return {}; }
+    QString fetchFeed(const QString &) override { return {}; }
 };
 
 class NoSettings final : public SettingsStore {
@@ -55,12 +55,12 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     measure(out, "plain path", 100000, [&] {
         QString s = QStringLiteral("/home/user/Pictures/holiday/beach_0042.jpg");
-        vars.FillVariables(s, context);
+        vars.fillVariables(s, context);
     });
     measure(out, "dated and random address", 100000, [&] {
         QString s = QStringLiteral("%domain1%/daily/%yyyy%/%mm%/%dd%/pic%r##%_%dice%.jpg");
-        vars.FillVariables(s, context);
+        vars.fillVariables(s, context);
     });
-    measure(out, "md5 of a file name", 100000, [] { GetMD5(QStringLiteral("KPic_20260303-093015_www.example.org")); });
+    measure(out, "md5 of a file name", 100000, [] { md5Hex(QStringLiteral("KPic_20260303-093015_www.example.org")); });
     return 0;
 }

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-QString FormatDuration(double days)
+QString formatDuration(double days)
 {
     const float d = float(days);
     const long whole = long(std::floor(d));
@@ -17,7 +17,7 @@ QString FormatDuration(double days)
     return QStringLiteral("%1,%2,%3,%4").arg(whole).arg(hours).arg(minutes).arg(seconds);
 }
 
-AboutText About(const AboutFacts &f)
+AboutText aboutText(const AboutFacts &f)
 {
     AboutText about;
     about.title = QStringLiteral("Korva Dovodi ") + f.version + QStringLiteral(" Pro ");
@@ -36,12 +36,12 @@ AboutText About(const AboutFacts &f)
                  .arg(f.geometryPx.height())
           << QStringLiteral("Dovodi ID:%1-%2").arg(f.processId).arg(f.windowId)
           << (f.isClone ? QStringLiteral("CLONE") : QString())
-          << QStringLiteral("Running for :") + FormatDuration(f.runningDays) << f.source.right(50);
+          << QStringLiteral("Running for :") + formatDuration(f.runningDays) << f.source.right(50);
     const QFileInfo file(f.source);
     if (!f.source.isEmpty() && file.isFile()) {
         const QDateTime modified = file.lastModified();
         lines << QStringLiteral("Last Modified:") + QLocale::system().dayName(modified.date().dayOfWeek(), QLocale::ShortFormat)
-                     + u',' + GeneralDate(modified)
+                     + u',' + displayDateTime(modified)
               << QStringLiteral("File Size:%1 KB").arg(file.size() / 1024);
     }
     lines << QString();

@@ -25,6 +25,6 @@ struct AboutText {
     QString text;
 };
 
-AboutText About(const AboutFacts &facts);
+AboutText aboutText(const AboutFacts &facts);
 // Days, hours, minutes and seconds of a duration given in days, separated by commas.
-QString FormatDuration(double days);
+QString formatDuration(double days);

@@ -40,7 +40,7 @@ std::optional<QString> valueToSpace(const QString &line, const QString &key, qin
     pos = 0;
     if (!line.contains(key, AnyCase))
         return std::nullopt;
-    return ExtractString(line, key, QStringLiteral(" "), 1, pos, true);
+    return extractText(line, key, QStringLiteral(" "), 1, pos, true);
 }
 
 bool isNumeric(const QString &text)
@@ -71,29 +71,30 @@ QString join(const QStringList &arguments)
     return pieces.join(u' ');
 }
 
-QString ExtractString(const QString &sSource, const QString &sFind, const QString &sEnd, int iStartPos,
-                      qint32 &lFoundPos, bool ExcludeFind)
+QString extractText(const QString &source, const QString &find, const QString &end, int startPos,
+                    qint32 &foundPos, bool excludeFind)
 {
-    const qsizetype found = sSource.indexOf(sFind, qMax(iStartPos, 1) - 1, AnyCase);
-    if (found < 0 || sFind.isEmpty())
+    const qsizetype found = source.indexOf(find, qMax(startPos, 1) - 1, AnyCase);
+    if (found < 0 || find.isEmpty())
         return {};
     const qsizetype pos = found + 1; // 1-based from here on
-    const qsizetype skip = ExcludeFind ? sFind.size() : 0;
+    const qsizetype skip = excludeFind ? find.size() : 0;
     qsizetype endPos = 0;
-    if (sEnd.isEmpty())
-        endPos = pos + 1 <= sSource.size() ? pos + 1 : 0;
+    if (end.isEmpty())
+        endPos = pos + 1 <= source.size() ? pos + 1 : 0;
     else
-        endPos = sSource.indexOf(sEnd, pos, AnyCase) + 1; // searching from pos + 1, 1-based
+        endPos = source.indexOf(end, pos, AnyCase) + 1; // searching from pos + 1, 1-based
     QString value;
     if (endPos > 0) {
         qsizetype length = endPos - pos - skip;
+        // An end that lies inside the key itself ends nothing: the rest of the line is taken.
         if (length <= 0)
-            length = sSource.size();
-        value = sSource.mid(pos - 1 + skip, length);
+            length = source.size();
+        value = source.mid(pos - 1 + skip, length);
     } else {
-        value = sSource.mid(pos - 1 + skip);
+        value = source.mid(pos - 1 + skip);
     }
-    lFoundPos = qint32(pos);
+    foundPos = qint32(pos);
     return value;
 }
 
@@ -105,7 +106,7 @@ bool isKioskLine(const QString &line)
 
 bool isKeywordTemplate(const QString &line)
 {
-    return FileHelpers::IsURL(line) && line.contains(QLatin1String("%Korva%"));
+    return FileHelpers::isUrl(line) && line.contains(QLatin1String("%Korva%"));
 }
 
 QString takeDateSuffix(QString &line, const QDateTime &now)
@@ -169,14 +170,14 @@ Options takeOptions(QString &line)
     }
 
     if (line.contains(QLatin1String("action="), AnyCase)) {
-        const QString value = ExtractString(line, QStringLiteral("action="), QString(), 1, pos, true);
+        const QString value = extractText(line, QStringLiteral("action="), QString(), 1, pos, true);
         if (!value.isEmpty()) {
             o.actionWord = value;
             line = line.left(pos - 1).trimmed();
         }
     }
     if (line.contains(QLatin1String("fldr="), AnyCase)) {
-        o.contentFolder = ExtractString(line, QStringLiteral("fldr="), QString(), 1, pos, true);
+        o.contentFolder = extractText(line, QStringLiteral("fldr="), QString(), 1, pos, true);
         line = line.left(pos - 1).trimmed();
     }
 

@@ -13,11 +13,11 @@ namespace CommandLine {
 // application comes from: joined by single spaces, each argument holding a space quoted.
 QString join(const QStringList &arguments);
 
-// Finds sFind in sSource from iStartPos (1-based, any letter case) and returns the text
-// after it up to sEnd; an empty sEnd gives the rest of the line. lFoundPos receives the
+// Finds 'find' in source from startPos (1-based, any letter case) and returns the text
+// after it up to 'end'; an empty 'end' gives the rest of the line. foundPos receives the
 // 1-based position found and stays unchanged when nothing is found.
-QString ExtractString(const QString &sSource, const QString &sFind, const QString &sEnd, int iStartPos,
-                      qint32 &lFoundPos, bool ExcludeFind);
+QString extractText(const QString &source, const QString &find, const QString &end, int startPos,
+                    qint32 &foundPos, bool excludeFind);
 
 // The screen-saver and kiosk words, tested on the untouched line.
 bool isKioskLine(const QString &line);

@@ -81,7 +81,7 @@ void MirrorController::wireMouse()
 bool MirrorController::load(const QString &commandLine)
 {
     StartupServices services{m_services.settings, m_services.system, m_services.clock,
-                             [this](const QString &address) { return m_services.web.GetWebText(address); },
+                             [this](const QString &address) { return m_services.web.fetchText(address); },
                              m_services.sites};
     m_startup = std::make_unique<Startup>(services, *this, m_facts, m_services.program);
     return m_startup->load(commandLine) == Startup::Outcome::Run;
@@ -115,7 +115,7 @@ void MirrorController::windowActivated()
 
 void MirrorController::droppedFiles(const QStringList &paths, const QImage &bitmap)
 {
-    m_lists.OLEDragDrop(paths, bitmap);
+    m_lists.dropFiles(paths, bitmap);
 }
 
 void MirrorController::unload()
@@ -203,7 +203,7 @@ void MirrorController::setCaption(const QString &caption)
 
 void MirrorController::refreshCaption()
 {
-    setCaption(ShowCaption(m_navigator.currentSource()));
+    setCaption(captionFor(m_navigator.currentSource()));
 }
 
 void MirrorController::slideOffAndClose()
@@ -306,7 +306,7 @@ void MirrorController::about()
     facts.isClone = m_facts.isClone;
     facts.runningDays = double(m_facts.loadTime.msecsTo(m_services.clock.now())) / 86400000.0;
     facts.source = m_navigator.currentSource();
-    const AboutText text = ::About(facts);
+    const AboutText text = ::aboutText(facts);
     showInformation(text.title, text.text);
 }
 
@@ -352,7 +352,7 @@ void MirrorController::reflectUrlList(const QString &, const QString &, bool, bo
 
 QString MirrorController::sendToFileList(const QString &text)
 {
-    return ListSources::GetSendToFileList(text);
+    return ListSources::sendToFileList(text);
 }
 
 void MirrorController::resetList(const QString &source)
@@ -375,12 +375,12 @@ void MirrorController::loadSendToList(const QString &files)
 
 bool MirrorController::loadImages(const QString &pattern, bool subFolders)
 {
-    return m_lists.LoadImages(pattern, subFolders);
+    return m_lists.loadImages(pattern, subFolders);
 }
 
 void MirrorController::loadPlayList(const QString &file, const QString &text)
 {
-    m_lists.LoadImagePlayList(file, text);
+    m_lists.loadPlayList(file, text);
 }
 
 bool MirrorController::loadPictureOverWhite(const QString &path)
@@ -398,7 +398,7 @@ void MirrorController::showTextCaption(const QString &text)
     label.setText(text);
     label.adjustSize();
     QImage watermark;
-    PictureDecoder::loadStandard(ShareIni(m_services.settings).GetWatermark(), watermark);
+    PictureDecoder::loadStandard(ShareIni(m_services.settings).watermark(), watermark);
     m_surface.setPicture(std::move(watermark));
     label.show();
     m_widgets.pictureBox.resize(label.width() + Twips::toPixelsX(1000), label.height() + Twips::toPixelsY(500));
@@ -478,17 +478,17 @@ QString MirrorController::programFolder() const
 
 QString MirrorController::tempPath() const
 {
-    return m_services.system.GetWindowsTempPath();
+    return m_services.system.tempPath();
 }
 
 QString MirrorController::computerName() const
 {
-    return m_services.system.MyComputerName();
+    return m_services.system.computerName();
 }
 
 QString MirrorController::timeStamp() const
 {
-    return TimeStamp(m_services.clock);
+    return ::timeStamp(m_services.clock);
 }
 
 QString MirrorController::lastListName() const
@@ -535,12 +535,12 @@ void MirrorController::cloneWindow()
 
 int MirrorController::monitorCount() const
 {
-    return m_services.system.GetMonitorCount();
+    return m_services.system.monitorCount();
 }
 
 void MirrorController::moveToMonitor(int index)
 {
-    WindowBehaviours::MoveToMonitor(index, m_widgets.window);
+    WindowBehaviours::moveToMonitor(index, m_widgets.window);
 }
 
 void MirrorController::moveWindowBy(int dx, int dy)
@@ -550,7 +550,7 @@ void MirrorController::moveWindowBy(int dx, int dy)
 
 QString MirrorController::shareTriggerCommand(const QString &keyword) const
 {
-    return ShareIni(m_services.settings).GetTriggerCommand(keyword);
+    return ShareIni(m_services.settings).triggerCommand(keyword);
 }
 
 bool MirrorController::toggleOfflineMode()

@@ -11,27 +11,27 @@ MirrorWeb::MirrorWeb(MirrorController &controller, WebClient &web, TemplateVaria
                      ProgressLine &progress)
     : m_controller(controller), m_web(web), m_templates(std::move(templates)), m_progress(progress)
 {
-    connect(&m_download, &KorvaPix::DownloadComplete, this, &MirrorWeb::downloadComplete);
-    connect(&m_download, &KorvaPix::DownloadFailed, this, &MirrorWeb::downloadFailed);
-    connect(&m_download, &KorvaPix::DownloadProgress, this, [this](qint32 n) { m_progress.showBytes(n); });
+    connect(&m_download, &KorvaPix::downloadComplete, this, &MirrorWeb::onDownloadComplete);
+    connect(&m_download, &KorvaPix::downloadFailed, this, &MirrorWeb::onDownloadFailed);
+    connect(&m_download, &KorvaPix::downloadProgress, this, [this](qint32 n) { m_progress.showBytes(n); });
 }
 
 std::optional<QString> MirrorWeb::fillVariables(const QString &text)
 {
     const StartupFacts &f = m_controller.facts();
     QString copy = text;
-    return m_templates.FillVariables(copy, VariableContext{f.locale, f.region, f.group, f.locationKey,
+    return m_templates.fillVariables(copy, VariableContext{f.locale, f.region, f.group, f.locationKey,
                                                            m_controller.programFolder()});
 }
 
 bool MirrorWeb::fetchWebPicture(QString &address)
 {
-    if (WebJpegGoesAsync(address)) {
+    if (fetchedInBackground(address)) {
         m_progress.showBytes(0);
-        m_download.DownloadStart(address, KorvaPix::ModeForceUpdate);
+        m_download.startDownload(address, KorvaPix::ModeForceUpdate);
         return true;
     }
-    const QString file = m_web.GetWebFile(address);
+    const QString file = m_web.fetchFile(address);
     m_controller.pictureLoader().webPictureSettled();
     if (file.isEmpty()) {
         // A failed download leaves the picture on show as it was.
@@ -55,10 +55,10 @@ void MirrorWeb::recordPictureSize()
     list.current().heightTwips = size.height();
 }
 
-void MirrorWeb::downloadComplete()
+void MirrorWeb::onDownloadComplete()
 {
     m_progress.finish();
-    QImage picture = KorvaPix::LoadImage(m_download.Bytes());
+    QImage picture = KorvaPix::decodePicture(m_download.bytes());
     DisplaySurface &surface = m_controller.surface();
     // Bytes that are no picture leave the one on show.
     if (!picture.isNull()) {
@@ -77,7 +77,7 @@ void MirrorWeb::downloadComplete()
     }
 }
 
-void MirrorWeb::downloadFailed()
+void MirrorWeb::onDownloadFailed()
 {
     m_progress.finish();
     m_controller.setWindowVisible(true);

@@ -29,8 +29,8 @@ public:
     KorvaPix &download() { return m_download; }
 
 private:
-    void downloadComplete();
-    void downloadFailed();
+    void onDownloadComplete();
+    void onDownloadFailed();
     void recordPictureSize();
 
     MirrorController &m_controller;

@@ -102,7 +102,7 @@ void MirrorWindow::dragEnterEvent(QDragEnterEvent *event)
 
 void MirrorWindow::dragMoveEvent(QDragMoveEvent *event)
 {
-    const Qt::DropAction action = ListSources::OLEDragOver(event->mimeData()->hasImage(), event->possibleActions());
+    const Qt::DropAction action = ListSources::dropAction(event->mimeData()->hasImage(), event->possibleActions());
     if (action == Qt::IgnoreAction && !event->mimeData()->hasImage()) {
         event->ignore();
         return;

@@ -52,11 +52,11 @@ Startup::Outcome Startup::load(const QString &commandLine)
 
     // Who and where we are.
     SystemInfo &system = m_services.system;
-    m_facts.computerName = system.MyComputerName();
-    m_facts.userNameUpper = system.GetWindowsUserName().toUpper();
+    m_facts.computerName = system.computerName();
+    m_facts.userNameUpper = system.userName().toUpper();
     m_facts.userInitials = m_facts.userNameUpper.left(1) + m_facts.userNameUpper.right(1);
-    m_facts.tempPath = system.GetWindowsTempPath();
-    m_facts.systemPath = system.GetWindowsSystemPath();
+    m_facts.tempPath = system.tempPath();
+    m_facts.systemPath = system.systemPath();
     m_facts.siteBaseUrl = m_services.sites.product;
 
     // A kiosk shows the screen saver's keyword, once per session, and only online.
@@ -66,7 +66,7 @@ Startup::Outcome Startup::load(const QString &commandLine)
         m_facts.slideHorizontal = true;
         if (m_host.otherInstanceRunning())
             return Outcome::End;
-        if (m_services.GetWebText(m_facts.siteBaseUrl + QLatin1String(WebPath::CheckOnline)).isEmpty())
+        if (m_services.fetchText(m_facts.siteBaseUrl + QLatin1String(WebPath::CheckOnline)).isEmpty())
             return Outcome::End;
         m_startSlideshow = true;
     }
@@ -134,7 +134,7 @@ bool Startup::countStart()
 {
     SettingsStore &store = m_services.settings;
     const bool initialised = !m_mainVersion.isEmpty() && !m_mainSignature.isEmpty();
-    const QString today = DayStamp(m_services.clock);
+    const QString today = dayStamp(m_services.clock);
     if (m_facts.kioskMode || initialised) {
         if (!m_facts.kioskMode) {
             m_firstRun = store.value(QLatin1String(Setting::MirrorFolder)).isEmpty();
@@ -187,8 +187,8 @@ void Startup::reportUse()
     report.value = m_startCount;
     if (m_firstRun) {
         report.action = QStringLiteral("FirstRun");
-        report.note = GeneralDate(now);
-    } else if (DayStamp(m_services.clock) != m_facts.previousRunDay) {
+        report.note = displayDateTime(now);
+    } else if (dayStamp(m_services.clock) != m_facts.previousRunDay) {
         report.action = m_actionWord;
         report.note = m_mainVersion + QStringLiteral(" -") + m_mainLastRun;
     } else {
@@ -197,15 +197,15 @@ void Startup::reportUse()
     // The screen as the report gives it, in whole pixels.
     report.screenWidthPx = m_host.screenSizePx().width();
     report.screenHeightPx = m_host.screenSizePx().height();
-    m_services.GetWebText(report.address(m_services.system));
+    m_services.fetchText(report.address(m_services.system));
     if (m_firstRun && !m_facts.kioskMode)
         m_host.about();
 }
 
 void Startup::settleLocale()
 {
-    LocaleSettler settler(m_services.settings, m_services.GetWebText, m_facts.siteBaseUrl);
-    const QString serial = m_services.system.GetVolumeSerial(QString());
+    LocaleSettler settler(m_services.settings, m_services.fetchText, m_facts.siteBaseUrl);
+    const QString serial = m_services.system.volumeSerial(QString());
     const auto r = settler.settle(m_facts.kioskMode, m_facts.brandTitle == AlternateBrand,
                                   [this] { return m_host.askRegion(m_facts.brandTitle); }, m_facts.computerName, serial);
     m_facts.locale = r.locale;
@@ -224,18 +224,18 @@ void Startup::keywordFromFileName()
     if (!(lower.startsWith(QLatin1String("korvacm-")) && exe.size() > 9) && !alternate)
         return;
     QString keyword = exe.mid(8);
-    keyword = ContentList::RemoveFileNameDuplicates(keyword).trimmed();
+    keyword = ContentList::removeDuplicateMarks(keyword).trimmed();
     if (alternate) {
         keyword = QStringLiteral("410");
         m_facts.kioskMode = true;
     }
     SettingsStore &store = m_services.settings;
     store.setValue(QLatin1String(Setting::ScreenSaverKeyword), keyword.toLower());
-    store.setValue(QLatin1String(Setting::KeywordKey), GetMD5(m_facts.computerName.toLower() + u'.' + keyword));
+    store.setValue(QLatin1String(Setting::KeywordKey), md5Hex(m_facts.computerName.toLower() + u'.' + keyword));
 
     LocaleSettler::Result r{m_facts.locale, m_facts.region, m_facts.group, m_facts.locationKey};
-    LocaleSettler(store, m_services.GetWebText, m_facts.siteBaseUrl)
-        .recover(r, m_facts.computerName, m_services.system.GetVolumeSerial(QString()));
+    LocaleSettler(store, m_services.fetchText, m_facts.siteBaseUrl)
+        .recover(r, m_facts.computerName, m_services.system.volumeSerial(QString()));
     m_facts.locale = r.locale;
     m_facts.locationKey = r.locationKey;
 
@@ -256,7 +256,7 @@ bool Startup::readOptions()
         m_facts.actionWord = o.actionWord;
     m_facts.contentFolder = o.contentFolder;
     if (m_facts.contentFolder.isEmpty())
-        m_facts.contentFolder = ShareIni(m_services.settings).GetContentPath();
+        m_facts.contentFolder = ShareIni(m_services.settings).contentPath();
     if (m_facts.contentFolder.isEmpty())
         m_facts.contentFolder = ProductPaths::defaultContentFolder();
     m_facts.idleExitSeconds = o.idleExitSeconds;
@@ -278,7 +278,7 @@ bool Startup::readOptions()
         return true;
     m_facts.useSnapshotTool = web->useSnapshotTool;
     m_facts.useFirefox = web->useFirefox;
-    if (FileHelpers::FileFound(web->address) && FileHelpers::FileExt(web->address) == QLatin1String(".txt"))
+    if (FileHelpers::fileFound(web->address) && FileHelpers::fileExtension(web->address) == QLatin1String(".txt"))
         m_host.reflectUrlList(web->address, m_dateSuffix, web->useFirefox, web->useSnapshotTool);
     else
         m_host.reflectUrl(web->address, m_dateSuffix, web->useFirefox, web->useSnapshotTool);
@@ -308,11 +308,11 @@ void Startup::firstLoad()
     // The first picture
     if (!m_sendToList.isEmpty()) {
         m_host.loadSendToList(m_sendToList);
-    } else if (FileHelpers::IsURL(m_target)) {
+    } else if (FileHelpers::isUrl(m_target)) {
         QString address = m_target;
         if (!m_host.fetchWebPicture(address))
             m_fallbackNeeded = true;
-    } else if (FileHelpers::FileExt(m_target.toLower()) == QLatin1String(".png")) {
+    } else if (FileHelpers::fileExtension(m_target.toLower()) == QLatin1String(".png")) {
         if (!m_host.loadPictureOverWhite(m_target))
             m_fallbackNeeded = true;
         m_host.setWindowVisible(true);
@@ -329,7 +329,7 @@ bool Startup::lockKiosk()
 {
     if (!m_facts.kioskMode)
         return true;
-    m_kioskLock = FileHelpers::WriteAndHoldFile(
+    m_kioskLock = FileHelpers::writeAndHoldFile(
         m_facts.tempPath + QLatin1String(LocalFile::KioskLock),
         m_facts.userNameUpper + u'@' + m_facts.computerName + QStringLiteral("\r\n") + m_program.folder());
     return m_kioskLock >= 0;
@@ -348,23 +348,23 @@ void Startup::secondLoad()
         if (t.startsWith(QLatin1String("txt ")))
             return m_host.showTextCaption(m_target.mid(4));
         if (t.startsWith(QLatin1String(".txt")))
-            return m_host.showTextCaption(FileHelpers::LoadFromFile(m_target.mid(5)));
+            return m_host.showTextCaption(FileHelpers::loadFromFile(m_target.mid(5)));
         if (t.startsWith(QLatin1String("content"))) {
             m_facts.keyword = m_target.mid(8).trimmed();
             return m_host.getWebContent(m_facts.keyword);
         }
         if (t.startsWith(QLatin1String("desktop")))
             return m_host.grabDesktop(m_target);
-        if (FileHelpers::FileExt(t) == QLatin1String(".txt"))
+        if (FileHelpers::fileExtension(t) == QLatin1String(".txt"))
             return m_host.loadPlayList(m_target, QString());
         if (t == QLatin1String("paste"))
             return;
     }
     // The file rules
-    if (!FileHelpers::FileFound(m_target) && !m_subfolderSearch)
+    if (!FileHelpers::fileFound(m_target) && !m_subfolderSearch)
         return;
     if (m_target.contains(u'*') || m_target.contains(u'?'))
         m_host.loadImages(m_target, m_subfolderSearch);
-    else if (FileHelpers::FileExt(t) == QLatin1String(".txt") && FileHelpers::FileFound(m_target))
+    else if (FileHelpers::fileExtension(t) == QLatin1String(".txt") && FileHelpers::fileFound(m_target))
         m_host.loadPlayList(m_target, QString());
 }

@@ -17,7 +17,7 @@ struct StartupServices {
     SettingsStore &settings;
     SystemInfo &system;
     Clock &clock;
-    std::function<QString(const QString &)> GetWebText;
+    std::function<QString(const QString &)> fetchText;
     Sites sites;
 };
 

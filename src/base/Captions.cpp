@@ -2,7 +2,7 @@
 
 #include "base/FileHelpers.h"
 
-QString ShowCaption(const QString &source)
+QString captionFor(const QString &source)
 {
-    return QStringLiteral("Korva Dovodi -") + FileHelpers::FileNameOnly(source);
+    return QStringLiteral("Korva Dovodi -") + FileHelpers::fileNameOnly(source);
 }

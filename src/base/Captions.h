@@ -2,4 +2,4 @@
 #include <QString>
 
 // The window caption for a picture source: "Korva Dovodi -" and the source's file name.
-QString ShowCaption(const QString &source);
+QString captionFor(const QString &source);

@@ -35,7 +35,7 @@ bool search(const QString &name, int want)
 {
     if (name.isEmpty())
         return false;
-    const QString last = FileNameOnly(name);
+    const QString last = fileNameOnly(name);
     if (!hasWildcard(last)) {
         const QFileInfo info(name);
         if (!info.exists())
@@ -48,7 +48,7 @@ bool search(const QString &name, int want)
     const qsizetype slash = name.lastIndexOf(u'/');
     const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : name.left(slash);
     QList<FolderEntry> entries;
-    if (!ListFolder(folder, entries))
+    if (!listFolder(folder, entries))
         return false;
     const NameMatcher matcher(last);
     for (const FolderEntry &e : entries) {
@@ -59,24 +59,24 @@ bool search(const QString &name, int want)
 }
 } // namespace
 
-QString FileExt(const QString &path)
+QString fileExtension(const QString &path)
 {
     const qsizetype dot = path.lastIndexOf(u'.');
     return dot < 0 ? QString() : path.mid(dot);
 }
 
-QString FileNameOnly(const QString &path, bool withoutExt)
+QString fileNameOnly(const QString &path, bool withoutExtension)
 {
     QString name = path.mid(path.lastIndexOf(u'/') + 1);
-    if (withoutExt) {
-        const QString ext = FileExt(name);
+    if (withoutExtension) {
+        const QString ext = fileExtension(name);
         if (!ext.isEmpty())
             name.remove(ext);
     }
     return name;
 }
 
-QString FilePathOnly(const QString &path)
+QString filePathOnly(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash < 0)
@@ -84,29 +84,29 @@ QString FilePathOnly(const QString &path)
     return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-bool FileFound(const QString &name)
+bool fileFound(const QString &name)
 {
     return search(name, AnyFile);
 }
 
-bool FileExists(const QString &name)
+bool fileExists(const QString &name)
 {
     return !name.trimmed().isEmpty() && search(name, PlainFile);
 }
 
-bool FolderExists(const QString &name)
+bool folderExists(const QString &name)
 {
     if (name.endsWith(u'/'))
         return true;
-    return search(name, AnyFolder) && !FileExists(name);
+    return search(name, AnyFolder) && !fileExists(name);
 }
 
-bool IsURL(const QString &text)
+bool isUrl(const QString &text)
 {
     return text.contains(QLatin1String("tps:/")) || text.contains(QLatin1String("tp:/"));
 }
 
-QString LoadFromFile(const QString &path)
+QString loadFromFile(const QString &path)
 {
     // Only regular files: opening a pipe would block the window until someone writes to it.
     const QFileInfo info(path);
@@ -118,18 +118,18 @@ QString LoadFromFile(const QString &path)
     return QString::fromUtf8(file.read(MaxTextFileBytes));
 }
 
-void LogToFile(const QString &sFile, const QString &sText, bool Overwrite)
+void logToFile(const QString &path, const QString &text, bool overwrite)
 {
-    if (sFile.isEmpty())
+    if (path.isEmpty())
         return;
-    QFile file(sFile);
-    const QIODevice::OpenMode mode = Overwrite ? QIODevice::WriteOnly | QIODevice::Truncate
+    QFile file(path);
+    const QIODevice::OpenMode mode = overwrite ? QIODevice::WriteOnly | QIODevice::Truncate
                                                : QIODevice::WriteOnly | QIODevice::Append;
     if (file.open(mode))
-        file.write((sText + QLatin1String("\r\n")).toUtf8());
+        file.write((text + QLatin1String("\r\n")).toUtf8());
 }
 
-int WriteAndHoldFile(const QString &path, const QString &text)
+int writeAndHoldFile(const QString &path, const QString &text)
 {
     // Close-on-exec, so programs we start never inherit the lock and outlive us with it.
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);

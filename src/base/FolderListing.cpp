@@ -91,7 +91,7 @@ void sortByName(QList<FolderEntry> &entries, EventPump *pump)
 }
 } // namespace
 
-bool ListFolder(const QString &folder, QList<FolderEntry> &entries, EventPump *pump,
+bool listFolder(const QString &folder, QList<FolderEntry> &entries, EventPump *pump,
                 const DetailsWanted &wantDetails)
 {
     entries.clear();

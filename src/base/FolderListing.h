@@ -25,5 +25,5 @@ using DetailsWanted = std::function<bool(const FolderEntry &)>;
 // so lists come out the same on every run and file system. Returns false (and no entries)
 // when the folder can't be read. The pump, when given, ticks once per entry read. Size and
 // time are read, relative to the open folder, for the files wantDetails accepts.
-bool ListFolder(const QString &folder, QList<FolderEntry> &entries, EventPump *pump = nullptr,
+bool listFolder(const QString &folder, QList<FolderEntry> &entries, EventPump *pump = nullptr,
                 const DetailsWanted &wantDetails = {});

@@ -5,7 +5,7 @@
 
 // The date and time as the desktop writes them for people: the locale's short date and
 // its time with seconds.
-inline QString GeneralDate(const QDateTime &when)
+inline QString displayDateTime(const QDateTime &when)
 {
     const QLocale locale = QLocale::system();
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);

@@ -36,7 +36,7 @@ constexpr qint16 Period = 190;
 constexpr qint16 Slash = 191;
 
 constexpr qint16 letter(char c) { return qint16(c); }
-constexpr qint16 F(int n) { return qint16(F1 + n - 1); }
+constexpr qint16 functionKey(int n) { return qint16(F1 + n - 1); }
 
 // Bits of the shift state.
 constexpr qint16 ShiftBit = 1;

@@ -1,6 +1,6 @@
 #include "config/ShareIni.h"
 
-#include "config/CIni.h"
+#include "config/IniFile.h"
 #include "config/MeetingPoints.h"
 #include "config/ProductPaths.h"
 
@@ -11,23 +11,23 @@ QString ShareIni::path() const
 
 QString ShareIni::read(const QString &section, const QString &key) const
 {
-    CDS_CIni ini;
+    IniFile ini;
     ini.setFileName(path());
     QString value;
-    return ini.ReadValue(section, key, value) ? value : QString();
+    return ini.readValue(section, key, value) ? value : QString();
 }
 
-QString ShareIni::GetContentPath() const
+QString ShareIni::contentPath() const
 {
     return read(QLatin1String(ShareIniKey::Settings), QLatin1String(ShareIniKey::ContentPath));
 }
 
-QString ShareIni::GetWatermark() const
+QString ShareIni::watermark() const
 {
     return read(QLatin1String(ShareIniKey::Settings), QLatin1String(ShareIniKey::Watermark));
 }
 
-QString ShareIni::GetTriggerCommand(const QString &keyword) const
+QString ShareIni::triggerCommand(const QString &keyword) const
 {
     const QString section = QLatin1String(ShareIniKey::TriggerPrefix) + keyword;
     if (read(section, QLatin1String(ShareIniKey::TriggerStatus)).isEmpty())

@@ -10,10 +10,10 @@ public:
     explicit ShareIni(const SettingsStore &store) : m_store(store) {}
 
     QString path() const;
-    QString GetContentPath() const;
-    QString GetWatermark() const;
+    QString contentPath() const;
+    QString watermark() const;
     // The trigger command of [Trigger.<keyword>], only while its Trigger.Status is set.
-    QString GetTriggerCommand(const QString &keyword) const;
+    QString triggerCommand(const QString &keyword) const;
     QString read(const QString &section, const QString &key) const;
 
 private:

@@ -27,7 +27,7 @@ void ContentList::resizeKeep(int upper)
     m_slots.resize(qBound(0, upper, int(MaxLastIndex)) + 1);
 }
 
-bool ContentList::AppendEntry(const QString &source)
+bool ContentList::append(const QString &source)
 {
     if (lastIndex >= MaxLastIndex)
         return false;
@@ -37,20 +37,20 @@ bool ContentList::AppendEntry(const QString &source)
     return true;
 }
 
-void ContentList::LoadArrayURL(const QStringList &URLArray, int PicStart)
+void ContentList::loadLines(const QStringList &lines, int first)
 {
-    const int upper = qMin(int(URLArray.size()) - 1, int(MaxLastIndex) - PicStart);
+    const int upper = qMin(int(lines.size()) - 1, int(MaxLastIndex) - first);
     if (upper < 0)
         return;
-    resizeKeep(upper + PicStart);
+    resizeKeep(upper + first);
     for (int i = 0; i <= upper; ++i)
-        m_slots[i + PicStart].source = URLArray[i];
+        m_slots[i + first].source = lines[i];
 }
 
-void ContentList::ShiftDownScreens(int Pivot)
+void ContentList::closeGapAt(int gap)
 {
     const int upper = upperBound();
-    for (int i = qMax(Pivot, 1); i <= upper; ++i)
+    for (int i = qMax(gap + 1, 1); i <= upper; ++i)
         m_slots[i - 1] = m_slots[i];
     if (upper <= 0)
         m_slots = {ContentEntry()};
@@ -66,15 +66,15 @@ QStringList ContentList::sources() const
     return out;
 }
 
-QString ContentList::RemoveFileNameDuplicates(QString &sFileName)
+QString ContentList::removeDuplicateMarks(QString &fileName)
 {
     qsizetype cut = -1;
     for (const QChar mark : {u'(', u'['}) {
-        const qsizetype at = sFileName.indexOf(mark);
+        const qsizetype at = fileName.indexOf(mark);
         if (at >= 0 && (cut < 0 || at < cut))
             cut = at;
     }
     if (cut >= 0)
-        sFileName.truncate(cut);
-    return sFileName;
+        fileName.truncate(cut);
+    return fileName;
 }

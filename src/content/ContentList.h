@@ -40,17 +40,18 @@ public:
     // Resize to upper bound 'upper' (at least 0), keeping the slots that fit.
     void resizeKeep(int upper);
     // Add one slot after lastIndex. A full list refuses the append and returns false.
-    bool AppendEntry(const QString &source);
-    // Slots 0..U take the lines 0..U (from PicStart); lastIndex is the caller's business.
-    // Lines beyond the list's capacity are left out.
-    void LoadArrayURL(const QStringList &URLArray, int PicStart = 0);
-    // Close the gap at Pivot - 1 by moving every slot from Pivot on down by one.
-    void ShiftDownScreens(int Pivot);
+    bool append(const QString &source);
+    // The lines fill the slots from 'first' on, and the slots then end with the last line;
+    // lastIndex is the caller's business. Lines beyond the list's capacity are left out.
+    void loadLines(const QStringList &lines, int first = 0);
+    // Removes the slot at 'gap' by moving every later slot down by one; the last slot goes
+    // even when the gap lies past it. A list of one slot is left with one empty slot.
+    void closeGapAt(int gap);
 
     QStringList sources() const;
 
     // Cut a name that a browser or downloader made unique at its first "(" or "[".
-    static QString RemoveFileNameDuplicates(QString &sFileName);
+    static QString removeDuplicateMarks(QString &fileName);
 
 private:
     friend class Navigator;

@@ -33,7 +33,7 @@ public:
 
     // The save strip: the name the list was last saved under (empty if never).
     virtual QString lastListName() const = 0;
-        // The window is at least as wide as the save strip.
+    // The window is at least as wide as the save strip.
     virtual bool saveStripFits() const = 0;
     // Show the strip with name in its box, the given part selected, and focus the box.
     virtual void showSaveStrip(const QString &name, qsizetype selStart, qsizetype selLength) = 0;

@@ -22,17 +22,17 @@ public:
     // program's folder), through sub-folders when asked, in name order, and shows the
     // first. currentIndex is the caller's to set. Returns whether anything was found;
     // when nothing was, the list stays as it was.
-    bool LoadImages(const QString &pattern, bool includeSubFolders);
+    bool loadImages(const QString &pattern, bool includeSubFolders);
     // The plain files matching one folder pattern, one full path and CR LF each.
-    QString GetFiles(const QString &pattern, qint32 &count);
+    QString listFiles(const QString &pattern, qint32 &count);
 
     // Rebuilds the list from text, or from the file when text is empty; shows entry 0.
     // An empty text leaves the list alone. A one-time list file is deleted after loading.
-    void LoadImagePlayList(const QString &file, const QString &text = QString());
+    void loadPlayList(const QString &file, const QString &text = QString());
 
     // "." pastes the copy file; an empty text pastes the clipboard. A single picture
     // (".jpg", ".gif", ".png") is appended and shown; several lines or a web address go to
-    // LoadClipBoardPlayList; anything else is ignored. Pasting "." puts the copy file's
+    // loadPastedList; anything else is ignored. Pasting "." puts the copy file's
     // text into text.
     void paste(QString &text) override;
     void paste(const QString &text)
@@ -41,26 +41,26 @@ public:
         paste(copy);
     }
     // Appends every line that, expanded, is a web address or an existing file; shows the last.
-    void LoadClipBoardPlayList(const QString &text);
+    void loadPastedList(const QString &text);
 
     // Writes the current entry's source to the copy file.
     void copyCurrentToShare() override;
     // The copy file's text without line breaks; empty when there is none.
-    QString ContentPaste();
+    QString copyFileText();
     QString copyFilePath() const;
 
     // The names of a Send To argument line (quoted when they hold blanks), CR LF separated;
     // empty when the whole text names one existing file.
-    static QString GetSendToFileList(const QString &text);
+    static QString sendToFileList(const QString &text);
 
     // Files and folders dropped on the window (local paths) and the bitmap the drag offered.
     // At most 365 items; a folder gives the ".jpg" files directly inside it; the last
     // file dropped is shown.
-    void OLEDragDrop(const QStringList &paths, const QImage &bitmap = QImage());
+    void dropFiles(const QStringList &paths, const QImage &bitmap = QImage());
     // Appends one dropped file and makes it current; item n of count is shown when it is the last.
-    void DragDropFile(const QString &name, int n, int count);
+    void dropFile(const QString &name, int n, int count);
     // The effect to show while something is dragged over the picture.
-    static Qt::DropAction OLEDragOver(bool offersBitmap, Qt::DropActions offered);
+    static Qt::DropAction dropAction(bool offersBitmap, Qt::DropActions offered);
 
     // Opens the save strip with a proposed name (lists of two entries or more).
     void openSaveStrip() override;

@@ -6,7 +6,7 @@
 
 using namespace FileHelpers;
 
-void ListSources::OLEDragDrop(const QStringList &paths, const QImage &bitmap)
+void ListSources::dropFiles(const QStringList &paths, const QImage &bitmap)
 {
     if (!bitmap.isNull())
         m_host.showDroppedBitmap(bitmap);
@@ -19,30 +19,30 @@ void ListSources::OLEDragDrop(const QStringList &paths, const QImage &bitmap)
     EventPump pump;
     for (int n = 1; n <= count; ++n) {
         const QString &item = items[n - 1];
-        if (FolderExists(item)) {
+        if (folderExists(item)) {
             qint32 found = 0;
-            const QString files = GetFiles(JoinPath(item, QStringLiteral("*.jpg")), found);
+            const QString files = listFiles(joinPath(item, QStringLiteral("*.jpg")), found);
             if (!files.isEmpty())
                 paste(files);
         } else {
-            DragDropFile(item, n, count);
+            dropFile(item, n, count);
         }
         pump.tick();
     }
     m_host.fitWindow();
 }
 
-void ListSources::DragDropFile(const QString &name, int n, int count)
+void ListSources::dropFile(const QString &name, int n, int count)
 {
     // Appended before it is shown, so its picture size lands on its own entry.
-    if (!m_list.AppendEntry(name))
+    if (!m_list.append(name))
         return;
     m_navigator.setCurrentIndex(m_list.lastIndex);
     if (n == count)
         m_host.loadPicture(name);
 }
 
-Qt::DropAction ListSources::OLEDragOver(bool offersBitmap, Qt::DropActions offered)
+Qt::DropAction ListSources::dropAction(bool offersBitmap, Qt::DropActions offered)
 {
     if (offersBitmap)
         return Qt::IgnoreAction;

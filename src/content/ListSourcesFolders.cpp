@@ -13,7 +13,7 @@ QString ListSources::patternFolder(const QString &pattern) const
 {
     if (!pattern.contains(u'/'))
         return m_host.programFolder();
-    const QString folder = FilePathOnly(pattern);
+    const QString folder = filePathOnly(pattern);
     return folder.isEmpty() ? QStringLiteral("/") : folder;
 }
 
@@ -22,12 +22,12 @@ QStringList ListSources::folderMatches(const QString &folder, const QString &nam
     EventPump pump;
     QList<FolderEntry> entries;
     QStringList paths;
-    if (!ListFolder(folder, entries, &pump))
+    if (!listFolder(folder, entries, &pump))
         return paths;
     const NameMatcher matcher(namePattern);
     for (const FolderEntry &e : entries) {
         if (e.kind == FolderEntry::File && !e.name.startsWith(u'.') && matcher.matches(e.name))
-            paths << JoinPath(folder, e.name);
+            paths << joinPath(folder, e.name);
         pump.tick();
     }
     return paths;
@@ -36,7 +36,7 @@ QStringList ListSources::folderMatches(const QString &folder, const QString &nam
 QStringList ListSources::treeMatches(const QString &folder, const QString &namePattern) const
 {
     qint32 count = 0, examined = 0, seconds = 0;
-    const QList<FoundFile> found = SearchFiles(folder, namePattern, count, examined, seconds,
+    const QList<FoundFile> found = searchFiles(folder, namePattern, count, examined, seconds,
                                                true, false, true, false);
     // Only as many as the list can hold.
     const qsizetype n = qMin<qsizetype>(found.size(), ContentList::MaxLastIndex + 1);
@@ -45,7 +45,7 @@ QStringList ListSources::treeMatches(const QString &folder, const QString &nameP
     paths.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         const FoundFile &f = found[i];
-        paths << JoinPath(f.folder.isEmpty() ? QStringLiteral("/") : f.folder, f.fileName);
+        paths << joinPath(f.folder.isEmpty() ? QStringLiteral("/") : f.folder, f.fileName);
         pump.tick();
     }
     return paths;
@@ -63,10 +63,10 @@ void ListSources::rebuild(const QStringList &sources)
     m_list.lastIndex = qint16(n - 1);
 }
 
-bool ListSources::LoadImages(const QString &pattern, bool includeSubFolders)
+bool ListSources::loadImages(const QString &pattern, bool includeSubFolders)
 {
     const QString folder = patternFolder(pattern);
-    const QString namePattern = FileNameOnly(pattern);
+    const QString namePattern = fileNameOnly(pattern);
     const QStringList paths = includeSubFolders ? treeMatches(folder, namePattern)
                                                 : folderMatches(folder, namePattern);
     if (!paths.isEmpty()) {
@@ -79,9 +79,9 @@ bool ListSources::LoadImages(const QString &pattern, bool includeSubFolders)
     return !paths.isEmpty();
 }
 
-QString ListSources::GetFiles(const QString &pattern, qint32 &count)
+QString ListSources::listFiles(const QString &pattern, qint32 &count)
 {
-    const QStringList paths = folderMatches(patternFolder(pattern), FileNameOnly(pattern));
+    const QStringList paths = folderMatches(patternFolder(pattern), fileNameOnly(pattern));
     count = qint32(paths.size());
     qsizetype length = 0;
     for (const QString &p : paths)

@@ -10,21 +10,21 @@
 
 using namespace FileHelpers;
 
-void ListSources::LoadImagePlayList(const QString &file, const QString &text)
+void ListSources::loadPlayList(const QString &file, const QString &text)
 {
-    const QString whole = text.isEmpty() ? LoadFromFile(file) : text;
+    const QString whole = text.isEmpty() ? loadFromFile(file) : text;
     if (whole.isEmpty())
         return;
-    QStringList lines = SplitLines(whole);
+    QStringList lines = splitLines(whole);
     // The saver ends every line with a line break, so the part after the last one is empty.
-    if (lines.size() > 1 && TrimSpaces(lines.last()).isEmpty())
+    if (lines.size() > 1 && trimSpaces(lines.last()).isEmpty())
         lines.removeLast();
-    m_list.LoadArrayURL(lines, 0);
+    m_list.loadLines(lines, 0);
     m_list.lastIndex = qint16(m_list.upperBound());
     // Current before showing, so the picture's size is recorded on the entry it belongs to.
     m_navigator.setCurrentIndex(0);
     m_host.loadPicture(m_list.at(0).source);
-    if (!file.isEmpty() && FileNameOnly(file).startsWith(QLatin1String(LocalFile::ReflectionListPrefix)))
+    if (!file.isEmpty() && fileNameOnly(file).startsWith(QLatin1String(LocalFile::ReflectionListPrefix)))
         QFile::remove(file);
     m_host.fitWindow();
 }
@@ -32,34 +32,34 @@ void ListSources::LoadImagePlayList(const QString &file, const QString &text)
 void ListSources::paste(QString &text)
 {
     if (text == QLatin1String("."))
-        text = ContentPaste();
+        text = copyFileText();
     const QString work = text.isEmpty() ? m_host.clipboardText() : text;
     const bool severalLines = work.contains(QLatin1String("\r\n"));
-    const bool single = !severalLines && (IsURL(work) || FileFound(work));
+    const bool single = !severalLines && (isUrl(work) || fileFound(work));
     const QString ending = work.right(4).toLower();
     if (single && (ending == QLatin1String(".jpg") || ending == QLatin1String(".gif")
                    || ending == QLatin1String(".png"))) {
-        if (!m_list.AppendEntry(work))
+        if (!m_list.append(work))
             return;
         m_navigator.setCurrentIndex(m_list.lastIndex);
         m_host.loadPicture(work);
         m_host.fitWindow();
-    } else if (severalLines || IsURL(work)) {
-        LoadClipBoardPlayList(work);
+    } else if (severalLines || isUrl(work)) {
+        loadPastedList(work);
     }
 }
 
-void ListSources::LoadClipBoardPlayList(const QString &text)
+void ListSources::loadPastedList(const QString &text)
 {
     EventPump pump;
     bool added = false;
-    for (QString line : SplitLines(text)) {
+    for (QString line : splitLines(text)) {
         pump.tick();
         if (full())
             break;
-        if (!m_host.expandVariables(line) || line.isEmpty() || !(IsURL(line) || FileFound(line)))
+        if (!m_host.expandVariables(line) || line.isEmpty() || !(isUrl(line) || fileFound(line)))
             continue;
-        added = m_list.AppendEntry(line) || added;
+        added = m_list.append(line) || added;
         m_navigator.setCurrentIndex(m_list.lastIndex);
     }
     // Nothing valid: the picture on show stays in step with the current entry.
@@ -73,30 +73,30 @@ void ListSources::LoadClipBoardPlayList(const QString &text)
 QString ListSources::copyFilePath() const
 {
     const QString temp = m_host.tempPath();
-    return temp.isEmpty() ? QString() : JoinPath(temp, QLatin1String(LocalFile::CopyFile));
+    return temp.isEmpty() ? QString() : joinPath(temp, QLatin1String(LocalFile::CopyFile));
 }
 
 void ListSources::copyCurrentToShare()
 {
     const QString path = copyFilePath();
     if (!path.isEmpty())
-        WriteOwnFile(path, (m_list.current().source + QLatin1String("\r\n")).toUtf8());
+        writeOwnFile(path, (m_list.current().source + QLatin1String("\r\n")).toUtf8());
 }
 
-QString ListSources::ContentPaste()
+QString ListSources::copyFileText()
 {
     const QString path = copyFilePath();
-    if (!IsOwnFile(path))
+    if (!isOwnFile(path))
         return QString();
-    QString text = LoadFromFile(path);
+    QString text = loadFromFile(path);
     text.remove(u'\r');
     text.remove(u'\n');
     return text;
 }
 
-QString ListSources::GetSendToFileList(const QString &text)
+QString ListSources::sendToFileList(const QString &text)
 {
-    if (FileExists(text))
+    if (fileExists(text))
         return QString();
     QStringList names;
     qsizetype pos = 0;

@@ -1,11 +1,11 @@
 #include "content/ListText.h"
 
-QStringList SplitLines(const QString &text)
+QStringList splitLines(const QString &text)
 {
     return text.split(QLatin1String("\r\n"));
 }
 
-QString TrimSpaces(const QString &text)
+QString trimSpaces(const QString &text)
 {
     qsizetype first = 0, end = text.size();
     while (first < end && text[first] == u' ')
@@ -15,7 +15,7 @@ QString TrimSpaces(const QString &text)
     return text.mid(first, end - first);
 }
 
-QString JoinPath(const QString &folder, const QString &name)
+QString joinPath(const QString &folder, const QString &name)
 {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }

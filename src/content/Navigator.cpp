@@ -111,10 +111,10 @@ void Navigator::deleteCurrent(bool deleteFile)
 {
     const QString source = m_list.current().source;
     // Into the desktop's trash where there is one, so a slip of the key can be undone.
-    if (deleteFile && FileHelpers::FileFound(source) && !QFile::moveToTrash(source))
+    if (deleteFile && FileHelpers::fileFound(source) && !QFile::moveToTrash(source))
         QFile::remove(source);
 
-    m_list.ShiftDownScreens(m_list.m_current + 1);
+    m_list.closeGapAt(m_list.m_current);
     m_list.lastIndex = qint16(m_list.lastIndex - 1);
     m_list.m_current = qMax<qint16>(m_list.m_current, 0);
     m_list.lastIndex = qMax<qint16>(m_list.lastIndex, 0);

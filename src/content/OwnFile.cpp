@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool WriteOwnFile(const QString &path, const QByteArray &bytes)
+bool writeOwnFile(const QString &path, const QByteArray &bytes)
 {
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
@@ -28,7 +28,7 @@ bool WriteOwnFile(const QString &path, const QByteArray &bytes)
     return ok;
 }
 
-bool IsOwnFile(const QString &path)
+bool isOwnFile(const QString &path)
 {
     struct stat st {};
     return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0

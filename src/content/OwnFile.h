@@ -8,6 +8,6 @@
 // redirect what a copy writes.
 
 // Replaces the file's content with bytes; creates it (readable by the user only) when missing.
-bool WriteOwnFile(const QString &path, const QByteArray &bytes);
+bool writeOwnFile(const QString &path, const QByteArray &bytes);
 // The path is a regular file (not a link) owned by the current user.
-bool IsOwnFile(const QString &path);
+bool isOwnFile(const QString &path);

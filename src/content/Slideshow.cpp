@@ -125,7 +125,7 @@ void Slideshow::tick()
         return;
     }
     ++m_idleTicks;
-    const qint32 idle = m_system.GetIdleSeconds();
+    const qint32 idle = m_system.idleSeconds();
     if (!m_host.pictureReady())
         return;
     if (m_on) {

@@ -95,7 +95,7 @@ bool DesktopPrograms::showInFileManager(const QString &file)
 
 bool DesktopPrograms::openHelp(const QString &productSite)
 {
-    const DefaultBrowser browser = m_system.GetDefaultBrowser();
+    const DefaultBrowser browser = m_system.defaultBrowser();
     if (browser.path.isEmpty())
         return false;
     return m_launcher.start(browser.path, {helpAddress(productSite)}, WindowStyle::MinimizedFocus);

@@ -89,50 +89,50 @@ void KeyHandler::penKey(qint16 &code)
     code = qint16(key);
 }
 
-void KeyHandler::keyDown(qint16 &KeyCode, qint16 Shift)
+void KeyHandler::keyDown(qint16 &code, qint16 shift)
 {
     m_leftKeywordTyping = false;
     if (m_facts.kioskMode) {
         m_to.window.endProgram();
         return;
     }
-    if (m_keywordTyping && typeKeyword(KeyCode, Shift))
+    if (m_keywordTyping && typeKeyword(code, shift))
         return;
-    if (!inputMode() && KeyCode == Vk::Del)
-        m_to.navigation.deleteCurrent(ctrl(Shift));
-    if (inputMode() && panels(KeyCode))
+    if (!inputMode() && code == Vk::Del)
+        m_to.navigation.deleteCurrent(ctrl(shift));
+    if (inputMode() && panels(code))
         return;
-    if (KeyCode >= Vk::Pad0 && KeyCode <= Vk::Pad9 && !alt(Shift))
-        KeyCode = qint16(KeyCode - 48);
-    numbersAndMonitors(KeyCode, Shift);
-    typedNumberMarks(KeyCode);
-    touchDial(KeyCode, Shift);
-    autoScroll(KeyCode);
-    panKey(KeyCode);
-    if (ctrl(Shift) && KeyCode == Vk::letter('F'))
+    if (code >= Vk::Pad0 && code <= Vk::Pad9 && !alt(shift))
+        code = qint16(code - 48);
+    numbersAndMonitors(code, shift);
+    typedNumberMarks(code);
+    touchDial(code, shift);
+    autoScroll(code);
+    panKey(code);
+    if (ctrl(shift) && code == Vk::letter('F'))
         if (m_to.panels)
             m_to.panels->openSearchPanel();
-    tableCommands(KeyCode, Shift);
-    resizeByPixel(KeyCode, Shift);
-    if (moveByPixel(KeyCode, Shift) || nextChannel(KeyCode, Shift) || leftAndRight(KeyCode, Shift))
+    tableCommands(code, shift);
+    resizeByPixel(code, shift);
+    if (moveByPixel(code, shift) || nextChannel(code, shift) || leftAndRight(code, shift))
         return;
-    if (alt(Shift) && KeyCode == Vk::Home) {
+    if (alt(shift) && code == Vk::Home) {
         m_to.view.centreWindow();
         return;
     }
-    if (ctrl(Shift) && KeyCode == Vk::letter('V')) {
-        QString from = alt(Shift) ? QStringLiteral(".") : QString();
+    if (ctrl(shift) && code == Vk::letter('V')) {
+        QString from = alt(shift) ? QStringLiteral(".") : QString();
         m_to.lists.paste(from);
     }
-    if (KeyCode == Vk::Home)
+    if (code == Vk::Home)
         m_to.navigation.showFirst();
-    remainingLetters(KeyCode, Shift);
-    finalDispatch(KeyCode, Shift);
+    remainingLetters(code, shift);
+    finalDispatch(code, shift);
 }
 
-void KeyHandler::keyPress(qint16 KeyAscii)
+void KeyHandler::keyPress(qint16 character)
 {
-    if (KeyAscii != Vk::Esc)
+    if (character != Vk::Esc)
         return;
     if (!inputMode())
         m_to.window.closeWindow();
@@ -209,7 +209,7 @@ void KeyHandler::typedNumberMarks(qint16 code)
 
 void KeyHandler::touchDial(qint16 code, qint16 shift)
 {
-    if (code != Vk::F(8) || m_facts.isClone || !m_to.channels)
+    if (code != Vk::functionKey(8) || m_facts.isClone || !m_to.channels)
         return;
     m_to.channels->showTouchDial();
     const auto value = KeyText::numericValue(m_keyword);
@@ -324,7 +324,7 @@ void KeyHandler::handModeKeys(qint16 code, qint16 shift)
         m_to.navigation.slideOrShowNext();
     else if (code == Vk::PgUp)
         m_to.navigation.slideOrShowPrevious();
-    if (code == Vk::F(5) && !ctrl(shift) && !firstStickerVisible()) {
+    if (code == Vk::functionKey(5) && !ctrl(shift) && !firstStickerVisible()) {
         if (m_to.view.mouseMode() == 2) {
             m_to.slideshow.toggle();
         } else if (m_to.sharing) {
@@ -333,6 +333,6 @@ void KeyHandler::handModeKeys(qint16 code, qint16 shift)
     }
     if (code == Vk::letter('X') && m_to.decorations)
         m_to.decorations->toggleStickers();
-    if (code == Vk::F(5) && firstStickerVisible())
+    if (code == Vk::functionKey(5) && firstStickerVisible())
         m_to.decorations->addSticker();
 }

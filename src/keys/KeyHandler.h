@@ -24,8 +24,8 @@ public:
     void pressKey(qint16 keyCode, qint16 shift);
 
     // The code may change: a keypad digit comes back as its digit key.
-    void keyDown(qint16 &KeyCode, qint16 Shift);
-    void keyPress(qint16 KeyAscii);
+    void keyDown(qint16 &code, qint16 shift);
+    void keyPress(qint16 character);
 
     // A panel or the save strip is open and takes the typed keys.
     bool inputMode() const;

@@ -22,17 +22,17 @@ void KeyHandler::tableCommands(qint16 code, qint16 shift)
 void KeyHandler::slideAndProgramKeys(qint16 code, qint16 shift)
 {
     const bool c = ctrl(shift), a = alt(shift);
-    if (code == Vk::F(6) && !c)
+    if (code == Vk::functionKey(6) && !c)
         m_to.navigation.toggleSlideHorizontal();
-    if (code == Vk::F(7) && c && m_to.sharing)
+    if (code == Vk::functionKey(7) && c && m_to.sharing)
         m_to.sharing->sendToApp(m_to.sharing->outputImages());
-    if (code == Vk::F(7) && !c && m_to.sharing)
+    if (code == Vk::functionKey(7) && !c && m_to.sharing)
         m_to.sharing->sendToApp(currentSource());
-    if (code == Vk::F(4) && c)
+    if (code == Vk::functionKey(4) && c)
         m_to.navigation.toggleBothSlides();
-    if (code == Vk::F(4) && !c)
+    if (code == Vk::functionKey(4) && !c)
         m_to.programs.startPainter(currentSource());
-    if (code == Vk::F(9) && !m_facts.editorPath.isEmpty())
+    if (code == Vk::functionKey(9) && !m_facts.editorPath.isEmpty())
         m_to.programs.startEditor(m_facts.editorPath, currentSource());
     if (code == key('Z'))
         m_to.view.zoomStep();
@@ -46,7 +46,7 @@ void KeyHandler::slideAndProgramKeys(qint16 code, qint16 shift)
         else
             m_to.slideshow.toggle();
     }
-    if (code == Vk::F(6) && c)
+    if (code == Vk::functionKey(6) && c)
         m_to.navigation.toggleSlideVertical();
 }
 
@@ -89,12 +89,12 @@ void KeyHandler::letterCommands(qint16 code, qint16 shift)
         askKeywordUrl();
     if (code == key('U') && c && m_to.sharing)
         m_to.sharing->reflectUrl(m_to.window.clipboardText(), false, QString(), 0, 0, m_useFirefox);
-    if (code == Vk::F(11) && c) {
+    if (code == Vk::functionKey(11) && c) {
         m_useFirefox = !m_useFirefox;
         m_to.window.showMessage(QLatin1String("Firefox :") + QLatin1String(m_useFirefox ? "True" : "False"),
                                QString());
     }
-    if (code == Vk::F(5) && a) {
+    if (code == Vk::functionKey(5) && a) {
         if (m_to.slideshow.refreshMinutes() == 0)
             m_to.slideshow.setRefreshMinutes(60);
         if (feedMode())

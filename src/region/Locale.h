@@ -13,8 +13,8 @@ public:
     // Asks the user for a region; returns its two-letter code, or "" when none is chosen.
     using RegionPrompt = std::function<QString()>;
 
-    LocaleSettler(SettingsStore &store, WebText getWebText, QString siteBaseUrl)
-        : m_store(store), m_getWebText(std::move(getWebText)), m_siteBaseUrl(std::move(siteBaseUrl)) {}
+    LocaleSettler(SettingsStore &store, WebText fetchText, QString siteBaseUrl)
+        : m_store(store), m_fetchText(std::move(fetchText)), m_siteBaseUrl(std::move(siteBaseUrl)) {}
 
     struct Result {
         QString locale, region, group, locationKey;
@@ -33,6 +33,6 @@ private:
     QString askLocale();
 
     SettingsStore &m_store;
-    WebText m_getWebText;
+    WebText m_fetchText;
     QString m_siteBaseUrl;
 };

@@ -85,7 +85,7 @@ private:
     void enter(const QString &folder)
     {
         Frame frame{folder, {}, 0};
-        if (ListFolder(folder, frame.entries, &m_pump, m_details))
+        if (listFolder(folder, frame.entries, &m_pump, m_details))
             m_stack.push_back(std::move(frame));
     }
 
@@ -118,7 +118,7 @@ private:
 };
 } // namespace
 
-QList<FoundFile> SearchFiles(const QString &startFolder, const QString &pattern, qint32 &count,
+QList<FoundFile> searchFiles(const QString &startFolder, const QString &pattern, qint32 &count,
                              qint32 &examined, qint32 &seconds, bool includeFiles,
                              bool includeFolders, bool recurse, bool readDetails)
 {

@@ -22,6 +22,6 @@ struct FoundFile {
 // entries looked at, seconds the time taken. An empty, missing or unreadable start folder
 // finds nothing. Without readDetails the records of files carry no size and time, which
 // spares one look-up per match when only the paths are wanted.
-QList<FoundFile> SearchFiles(const QString &startFolder, const QString &pattern, qint32 &count,
+QList<FoundFile> searchFiles(const QString &startFolder, const QString &pattern, qint32 &count,
                              qint32 &examined, qint32 &seconds, bool includeFiles,
                              bool includeFolders, bool recurse, bool readDetails = true);

@@ -33,19 +33,19 @@ quint64 meminfo(const char *field)
 
 } // namespace
 
-QString LinuxSystemInfo::GetWindowsUserName() const
+QString LinuxSystemInfo::userName() const
 {
     if (const passwd *pw = ::getpwuid(::geteuid()))
         return QString::fromLocal8Bit(pw->pw_name);
     return qEnvironmentVariable("USER");
 }
 
-QString LinuxSystemInfo::MyComputerName() const
+QString LinuxSystemInfo::computerName() const
 {
     return QSysInfo::machineHostName();
 }
 
-QString LinuxSystemInfo::GetWindowsTempPath() const
+QString LinuxSystemInfo::tempPath() const
 {
     QString path = QDir::tempPath();
     if (!path.endsWith(u'/'))
@@ -53,7 +53,7 @@ QString LinuxSystemInfo::GetWindowsTempPath() const
     return path;
 }
 
-QString LinuxSystemInfo::GetWindowsSystemPath() const
+QString LinuxSystemInfo::systemPath() const
 {
     return QStringLiteral("/usr/bin");
 }
@@ -77,7 +77,7 @@ qint64 LinuxSystemInfo::xIdleMilliseconds()
     return idle;
 }
 
-qint32 LinuxSystemInfo::GetIdleSeconds() const
+qint32 LinuxSystemInfo::idleSeconds() const
 {
     const InputWatch &watch = InputWatch::instance();
     qint64 ms = xIdleMilliseconds();
@@ -88,18 +88,19 @@ qint32 LinuxSystemInfo::GetIdleSeconds() const
     return SystemInfoRules::idleSeconds(ms);
 }
 
-qint16 LinuxSystemInfo::GetTotalRamMb() const
+qint16 LinuxSystemInfo::totalRamMb() const
 {
     const quint64 total = meminfo("MemTotal");
+    // Two megabytes above what the system counts, as the usage report has always sent it.
     return total ? SystemInfoRules::ramMb(total, 2) : qint16(0);
 }
 
-qint16 LinuxSystemInfo::GetFreeRamMb() const
+qint16 LinuxSystemInfo::freeRamMb() const
 {
     return SystemInfoRules::ramMb(meminfo("MemAvailable"), 0);
 }
 
-OsVersionInfo LinuxSystemInfo::GetOsVersionInfo() const
+OsVersionInfo LinuxSystemInfo::osVersionInfo() const
 {
     utsname u{};
     if (::uname(&u) != 0)
@@ -111,21 +112,21 @@ OsVersionInfo LinuxSystemInfo::GetOsVersionInfo() const
                                              QString::fromLocal8Bit(u.release));
 }
 
-QString LinuxSystemInfo::GetOsName() const
+QString LinuxSystemInfo::osName() const
 {
     utsname u{};
     const bool word64 = ::uname(&u) == 0 && QByteArray(u.machine).contains("64");
-    return SystemInfoRules::osName(GetOsVersionInfo(), false, false, word64);
+    return SystemInfoRules::osName(osVersionInfo(), false, false, word64);
 }
 
-qint32 LinuxSystemInfo::GetMonitorCount() const
+qint32 LinuxSystemInfo::monitorCount() const
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return 0;
     return qint32(QGuiApplication::screens().size());
 }
 
-QString LinuxSystemInfo::GetVolumeSerial(const QString &drive) const
+QString LinuxSystemInfo::volumeSerial(const QString &drive) const
 {
     // There are no drive letters here: a path names its file system, anything else the root.
     const QString path = drive.startsWith(u'/') ? drive : QStringLiteral("/");
@@ -138,7 +139,7 @@ QString LinuxSystemInfo::GetVolumeSerial(const QString &drive) const
     return SystemInfoRules::volumeSerial((quint64(words[0]) << 32) | words[1]);
 }
 
-QString LinuxSystemInfo::GetSpecialFolder(int id) const
+QString LinuxSystemInfo::specialFolder(int id) const
 {
     QStandardPaths::StandardLocation where;
     switch (id) {
@@ -167,7 +168,7 @@ QString LinuxSystemInfo::GetSpecialFolder(int id) const
     return QStandardPaths::writableLocation(where);
 }
 
-DefaultBrowser LinuxSystemInfo::GetDefaultBrowser() const
+DefaultBrowser LinuxSystemInfo::defaultBrowser() const
 {
     constexpr int fileNotFound = 2;
     constexpr int noAssociation = 31;

@@ -6,19 +6,19 @@
 // the file-system id, the XDG user folders and the desktop's association for HTML.
 class LinuxSystemInfo final : public SystemInfo {
 public:
-    QString GetWindowsUserName() const override;
-    QString MyComputerName() const override;
-    QString GetWindowsTempPath() const override;
-    QString GetWindowsSystemPath() const override;
-    qint32 GetIdleSeconds() const override;
-    qint16 GetTotalRamMb() const override;
-    qint16 GetFreeRamMb() const override;
-    OsVersionInfo GetOsVersionInfo() const override;
-    QString GetOsName() const override;
-    qint32 GetMonitorCount() const override;
-    QString GetVolumeSerial(const QString &drive) const override;
-    QString GetSpecialFolder(int id) const override;
-    DefaultBrowser GetDefaultBrowser() const override;
+    QString userName() const override;
+    QString computerName() const override;
+    QString tempPath() const override;
+    QString systemPath() const override;
+    qint32 idleSeconds() const override;
+    qint16 totalRamMb() const override;
+    qint16 freeRamMb() const override;
+    OsVersionInfo osVersionInfo() const override;
+    QString osName() const override;
+    qint32 monitorCount() const override;
+    QString volumeSerial(const QString &drive) const override;
+    QString specialFolder(int id) const override;
+    DefaultBrowser defaultBrowser() const override;
 
     // Milliseconds since the last input on the X display, or -1 when it cannot be read.
     static qint64 xIdleMilliseconds();

@@ -23,23 +23,23 @@ struct DefaultBrowser {
 class SystemInfo {
 public:
     virtual ~SystemInfo() = default;
-    virtual QString GetWindowsUserName() const = 0;
-    virtual QString MyComputerName() const = 0;
-    virtual QString GetWindowsTempPath() const = 0; // ends in "/"
-    virtual QString GetWindowsSystemPath() const = 0;
-    virtual qint32 GetIdleSeconds() const = 0;
-    virtual qint16 GetTotalRamMb() const = 0;
-    virtual qint16 GetFreeRamMb() const = 0;
-    virtual OsVersionInfo GetOsVersionInfo() const = 0;
-    virtual QString GetOsName() const = 0;
-    virtual qint32 GetMonitorCount() const = 0;
-    virtual QString GetVolumeSerial(const QString &drive) const = 0;
-    virtual QString GetSpecialFolder(int id) const = 0;
-    virtual DefaultBrowser GetDefaultBrowser() const = 0;
+    virtual QString userName() const = 0;
+    virtual QString computerName() const = 0;
+    virtual QString tempPath() const = 0; // ends in "/"
+    virtual QString systemPath() const = 0;
+    virtual qint32 idleSeconds() const = 0;
+    virtual qint16 totalRamMb() const = 0;
+    virtual qint16 freeRamMb() const = 0;
+    virtual OsVersionInfo osVersionInfo() const = 0;
+    virtual QString osName() const = 0;
+    virtual qint32 monitorCount() const = 0;
+    virtual QString volumeSerial(const QString &drive) const = 0;
+    virtual QString specialFolder(int id) const = 0;
+    virtual DefaultBrowser defaultBrowser() const = 0;
 
-    QString GetDesktopPath() const { return GetSpecialFolder(SpecialDesktop); }
-    QString GetDocumentsPath() const { return GetSpecialFolder(SpecialDocuments); }
-    QString GetPicturesPath() const { return GetSpecialFolder(SpecialPictures); }
+    QString desktopPath() const { return specialFolder(SpecialDesktop); }
+    QString documentsPath() const { return specialFolder(SpecialDocuments); }
+    QString picturesPath() const { return specialFolder(SpecialPictures); }
 
     static constexpr int SpecialDesktop = 0;
     static constexpr int SpecialDocuments = 5;

@@ -28,7 +28,7 @@ KorvaPix::KorvaPix(const Clock &clock, QObject *parent)
 
 KorvaPix::~KorvaPix()
 {
-    DownloadCancel();
+    cancelDownload();
 }
 
 void KorvaPix::setTimeouts(int idleMs, int totalMs)
@@ -42,17 +42,17 @@ quint32 KorvaPix::ticks() const
     return qMax<quint32>(1, m_clock.tickCount());
 }
 
-void KorvaPix::DownloadStart(const QString &URL, qint32 Mode)
+void KorvaPix::startDownload(const QString &address, qint32 mode)
 {
-    if (URL.isEmpty())
+    if (address.isEmpty())
         return;
     if (m_fetch)
-        DownloadCancel();
+        cancelDownload();
     m_duration = 0;
     m_startTick = ticks();
-    m_address = URL;
-    m_mode = Mode;
-    m_fetch = new WebFetch(m_network, URL, m_options, nullptr, this);
+    m_address = address;
+    m_mode = mode;
+    m_fetch = new WebFetch(m_network, address, m_options, nullptr, this);
     WebFetch *fetch = m_fetch;
     connect(fetch, &WebFetch::progress, this, [this, fetch](qint64 received) {
         if (fetch != m_fetch)
@@ -60,13 +60,13 @@ void KorvaPix::DownloadStart(const QString &URL, qint32 Mode)
         // The bytes stay with the download until it ends; copying them at every step
         // would cost time in the square of the picture's size.
         m_byteCount = qint32(received);
-        emit DownloadProgress(m_byteCount);
+        emit downloadProgress(m_byteCount);
     });
     connect(fetch, &WebFetch::finished, this, &KorvaPix::onFinished);
     fetch->start();
 }
 
-void KorvaPix::DownloadCancel()
+void KorvaPix::cancelDownload()
 {
     if (!m_fetch)
         return;
@@ -97,14 +97,14 @@ void KorvaPix::onFinished()
         return;
     }
     m_byteCount = 0;
-    emit DownloadFailed(result.number, result.description);
+    emit downloadFailed(result.number, result.description);
 }
 
 void KorvaPix::complete(const QByteArray &bytes)
 {
     m_bytes = bytes;
     m_byteCount = qint32(bytes.size());
-    emit DownloadComplete(m_byteCount);
+    emit downloadComplete(m_byteCount);
 }
 
 void KorvaPix::remember(const QString &address, const QByteArray &bytes)
@@ -116,26 +116,26 @@ void KorvaPix::remember(const QString &address, const QByteArray &bytes)
     m_lastGood.insert(address, bytes);
 }
 
-QByteArray KorvaPix::Bytes() const
+QByteArray KorvaPix::bytes() const
 {
     if (m_fetch && m_fetch->received() > 0)
         return m_fetch->body();
     return m_bytes;
 }
 
-bool KorvaPix::SaveAs(const QString &fileName) const
+bool KorvaPix::saveAs(const QString &fileName) const
 {
     if (m_byteCount == 0 || fileName.isEmpty())
         return false;
-    return AtomicFile::write(fileName, Bytes()) == 0;
+    return AtomicFile::write(fileName, bytes()) == 0;
 }
 
-QImage KorvaPix::LoadImage(const QByteArray &ImageBytes)
+QImage KorvaPix::decodePicture(const QByteArray &bytes)
 {
-    if (ImageBytes.isEmpty())
+    if (bytes.isEmpty())
         return {};
     QBuffer buffer;
-    buffer.setData(ImageBytes);
+    buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);

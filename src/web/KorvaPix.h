@@ -15,13 +15,13 @@ class Clock;
 class WebFetch;
 
 // The background picture download: one address at a time into memory. Its events arrive
-// on the thread that owns it, between other events. A new DownloadStart cancels the
+// on the thread that owns it, between other events. A new startDownload cancels the
 // running download, so only the last requested picture arrives; a cancelled download
 // raises no event at all.
 class KorvaPix final : public QObject {
     Q_OBJECT
 public:
-    // Mode bits of DownloadStart.
+    // Mode bits of startDownload.
     static constexpr qint32 ModeForceUpdate = 16;            // always fetch the newest version
     static constexpr qint32 ModeCacheOnFailure = 0x80000;    // when the network fails, take the last copy
 
@@ -31,30 +31,30 @@ public:
     ~KorvaPix() override;
 
     // An empty address does nothing.
-    void DownloadStart(const QString &URL, qint32 Mode);
-    void DownloadCancel();
+    void startDownload(const QString &address, qint32 mode);
+    void cancelDownload();
     // Writes the held bytes to the file, replacing it in one step. False when no bytes are
     // held (as after a failed download) or the file cannot be written; the file is then
     // left as it was.
-    bool SaveAs(const QString &fileName) const;
+    bool saveAs(const QString &fileName) const;
     // The picture in the bytes, turned upright by its EXIF orientation; a null image when
     // the bytes hold no picture that can be read.
-    static QImage LoadImage(const QByteArray &ImageBytes);
+    static QImage decodePicture(const QByteArray &bytes);
 
     // A download was started and neither completed nor failed since (a cancelled one
     // still counts until the next start).
-    bool Busy() const { return m_startTick != 0; }
+    bool isBusy() const { return m_startTick != 0; }
     // The bytes received so far, or in full once the download completed.
-    QByteArray Bytes() const;
+    QByteArray bytes() const;
     // Milliseconds of the last completed or failed download; 0 while one runs.
-    quint32 Duration() const { return m_duration; }
+    quint32 duration() const { return m_duration; }
 
     void setTimeouts(int idleMs, int totalMs);
 
 signals:
-    void DownloadProgress(qint32 nBytes);
-    void DownloadComplete(qint32 nBytes);
-    void DownloadFailed(qint32 ErrNum, const QString &ErrDesc);
+    void downloadProgress(qint32 byteCount);
+    void downloadComplete(qint32 byteCount);
+    void downloadFailed(qint32 errorNumber, const QString &errorText);
 
 private:
     void onFinished();

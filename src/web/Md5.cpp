@@ -2,7 +2,7 @@
 
 #include <QCryptographicHash>
 
-QString CMD5::MD5(const QString &text) const
+QString Md5Digest::hex(const QString &text) const
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)
@@ -10,7 +10,7 @@ QString CMD5::MD5(const QString &text) const
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }
 
-QString GetMD5(const QString &text)
+QString md5Hex(const QString &text)
 {
-    return CMD5().MD5(text);
+    return Md5Digest().hex(text);
 }

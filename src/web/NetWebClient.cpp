@@ -20,7 +20,7 @@ void NetWebClient::setTimeouts(int idleMs, int totalMs)
     m_texts = m_texts.withTimeouts(idleMs, totalMs);
 }
 
-bool NetWebClient::DownloadToDisk(const QString &address, const QString &path)
+bool NetWebClient::downloadToFile(const QString &address, const QString &path)
 {
     return download(address, path, m_files);
 }
@@ -43,7 +43,7 @@ bool NetWebClient::download(const QString &address, const QString &path, const W
 
 QString NetWebClient::downloadToTempFile(const QString &address, const WebOptions &options)
 {
-    const QString path = TempDownload::reserve(m_system.GetWindowsTempPath(), m_system.MyComputerName(), m_clock.now());
+    const QString path = TempDownload::reserve(m_system.tempPath(), m_system.computerName(), m_clock.now());
     if (path.isEmpty())
         return {};
     if (download(address, path, options))
@@ -52,7 +52,7 @@ QString NetWebClient::downloadToTempFile(const QString &address, const WebOption
     return {};
 }
 
-QString NetWebClient::GetWebText(const QString &address)
+QString NetWebClient::fetchText(const QString &address)
 {
     const QString path = downloadToTempFile(address, m_texts);
     if (path.isEmpty())
@@ -66,12 +66,12 @@ QString NetWebClient::GetWebText(const QString &address)
     return text;
 }
 
-QString NetWebClient::GetWebFile(const QString &address)
+QString NetWebClient::fetchFile(const QString &address)
 {
     return downloadToTempFile(address, m_files);
 }
 
-QString NetWebClient::GetWebFeed(const QString &address)
+QString NetWebClient::fetchFeed(const QString &address)
 {
     return downloadToTempFile(address, m_texts);
 }

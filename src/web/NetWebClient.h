@@ -13,10 +13,10 @@ class NetWebClient final : public WebClient {
 public:
     NetWebClient(const SystemInfo &system, const Clock &clock);
 
-    bool DownloadToDisk(const QString &address, const QString &path) override;
-    QString GetWebText(const QString &address) override;
-    QString GetWebFile(const QString &address) override;
-    QString GetWebFeed(const QString &address) override;
+    bool downloadToFile(const QString &address, const QString &path) override;
+    QString fetchText(const QString &address) override;
+    QString fetchFile(const QString &address) override;
+    QString fetchFeed(const QString &address) override;
 
     // Both time-outs for every later call (tests shorten them).
     void setTimeouts(int idleMs, int totalMs);

@@ -13,7 +13,7 @@ constexpr int MaxAttempts = 1000;
 
 QString TempDownload::seedText(const QString &computerName, const QDateTime &now, int attempt)
 {
-    QString seed = computerName + u'-' + GeneralDate(now);
+    QString seed = computerName + u'-' + displayDateTime(now);
     if (attempt > 0)
         seed += u'-' + QString::number(attempt);
     return seed;
@@ -25,7 +25,7 @@ QString TempDownload::reserve(const QString &tempFolder, const QString &computer
         return {}; // never the working folder
     const QDir folder(tempFolder);
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
-        const QString path = folder.filePath(GetMD5(seedText(computerName, now, attempt)) + QLatin1String(".tmp"));
+        const QString path = folder.filePath(md5Hex(seedText(computerName, now, attempt)) + QLatin1String(".tmp"));
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return path;

@@ -35,7 +35,7 @@ public:
     // begins with "?" becomes the site's source for that keyword.
     // When %iHour% or %iDayQ% gets no number from the site the expansion fails: the
     // result is empty, the text is left as it was, and the caller drops its load.
-    std::optional<QString> FillVariables(QString &text, const VariableContext &context);
+    std::optional<QString> fillVariables(QString &text, const VariableContext &context);
 
 private:
     enum class Var;

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-QString TimeStamp(const Clock &clock)
+QString timeStamp(const Clock &clock)
 {
     return clock.now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
 }
 
-QString DayStamp(const Clock &clock)
+QString dayStamp(const Clock &clock)
 {
     return clock.now().toString(QStringLiteral("yyyyMMdd"));
 }
@@ -26,18 +26,18 @@ float drawFraction(RandomSource &random)
 
 } // namespace
 
-int RandomDigit(RandomSource &random)
+int randomDigit(RandomSource &random)
 {
     return int(std::floor(double(drawFraction(random)) * 10.0));
 }
 
-int RandomNumber(RandomSource &random, int lower, int upper)
+int randomNumber(RandomSource &random, int lower, int upper)
 {
     const double span = double(upper) - double(lower) + 1.0;
     return int(std::floor(double(drawFraction(random)) * span + double(lower)));
 }
 
-QString RootPath(const QString &path)
+QString rootPath(const QString &path)
 {
     if (path.startsWith(QLatin1String("//"))) {
         int slashes = 0;

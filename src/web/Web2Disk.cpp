@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-bool MakeFolderPath(const QString &folderPath)
+bool makeFolderPath(const QString &folderPath)
 {
     if (folderPath.isEmpty())
         return false;

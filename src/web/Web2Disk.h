@@ -2,4 +2,4 @@
 #include <QString>
 
 // True when the folder exists or could be made, with every missing parent.
-bool MakeFolderPath(const QString &folderPath);
+bool makeFolderPath(const QString &folderPath);

@@ -2,7 +2,7 @@
 
 #include "base/FileHelpers.h"
 
-QString GetDomain(const QString &address)
+QString domainOf(const QString &address)
 {
     const qsizetype at = address.indexOf(QLatin1String("://"));
     if (at < 0)
@@ -12,7 +12,7 @@ QString GetDomain(const QString &address)
     return slash < 0 ? rest : rest.left(slash);
 }
 
-bool WebJpegGoesAsync(const QString &address)
+bool fetchedInBackground(const QString &address)
 {
-    return FileHelpers::FileExt(address.toLower()) == QLatin1String(".jpg");
+    return FileHelpers::fileExtension(address.toLower()) == QLatin1String(".jpg");
 }

@@ -3,9 +3,9 @@
 
 // The host part of an address: the text after "://" up to the first "/"; empty when the
 // address holds no "://".
-QString GetDomain(const QString &address);
+QString domainOf(const QString &address);
 
 // True when a picture address is fetched in the background by KorvaPix, false when it is
 // downloaded at once into a temporary file: only addresses whose extension (from the last
 // ".", compared in lower case) is ".jpg" go to the background.
-bool WebJpegGoesAsync(const QString &address);
+bool fetchedInBackground(const QString &address);

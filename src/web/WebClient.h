@@ -10,11 +10,11 @@ public:
 
     // Downloads the address into the file at path, fetching the newest version. The file
     // is replaced only when the whole download succeeded; a failure leaves it as it was.
-    virtual bool DownloadToDisk(const QString &address, const QString &path) = 0;
+    virtual bool downloadToFile(const QString &address, const QString &path) = 0;
     // The body as text; empty on failure. No temporary file stays behind.
-    virtual QString GetWebText(const QString &address) = 0;
+    virtual QString fetchText(const QString &address) = 0;
     // A new temporary file holding the body, which the caller deletes; empty on failure.
-    virtual QString GetWebFile(const QString &address) = 0;
+    virtual QString fetchFile(const QString &address) = 0;
     // The same for a feed (a playlist text, bounded like every text answer).
-    virtual QString GetWebFeed(const QString &address) = 0;
+    virtual QString fetchFeed(const QString &address) = 0;
 };

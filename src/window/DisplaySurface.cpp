@@ -369,7 +369,7 @@ void DisplaySurface::mouseMove(QPointF pos)
         m_host.refreshCaption();
     // A kiosk ends on the first real mouse move, but not in the minute's first seconds,
     // when the screen saver has just started it.
-    if (m_facts.kioskMode && m_system.GetIdleSeconds() < 3
+    if (m_facts.kioskMode && m_system.idleSeconds() < 3
         && m_facts.loadTime.secsTo(QDateTime::currentDateTime()) % 60 > 5)
         return m_host.endProgram();
     if (m_panMode) {

@@ -41,7 +41,7 @@ void Pens::reset()
 
 bool Pens::handleKey(int &key, bool firstStickerHidden, bool handMode)
 {
-    if (key == Vk::F(5) && firstStickerHidden && !handMode) {
+    if (key == Vk::functionKey(5) && firstStickerHidden && !handMode) {
         if (m_width > 30)
             m_width = 0;
         key = Vk::Up;

@@ -8,11 +8,13 @@
 
 bool PictureLoader::loadLocal(const QString &path, QImage &into, bool *overWhite)
 {
-    const QString ext = FileHelpers::FileExt(path.toLower());
-    const bool gdip = ext == QLatin1String(".tmp") || ext == QLatin1String(".png");
+    const QString ext = FileHelpers::fileExtension(path.toLower());
+    // Web pictures fetched at once arrive as ".tmp" files of any format; like PNGs they are
+    // flattened over white, so a transparent download never shows the previous picture.
+    const bool flatten = ext == QLatin1String(".tmp") || ext == QLatin1String(".png");
     if (overWhite)
-        *overWhite = gdip;
-    if (gdip)
+        *overWhite = flatten;
+    if (flatten)
         return PictureDecoder::loadOverBackground(path, White, into);
     if (path.isEmpty()) {
         into = QImage();
@@ -31,7 +33,7 @@ void PictureLoader::loadPicture(const QString &source)
         return;
     QString text = *expanded;
 
-    if (FileHelpers::IsURL(text)) {
+    if (FileHelpers::isUrl(text)) {
         if (!m_host.fetchWebPicture(text))
             return;
     } else {
@@ -58,5 +60,5 @@ void PictureLoader::loadPicture(const QString &source)
     // to the first entry never keeps the caption of the picture shown before. A window of
     // one picture keeps the plain caption other programs find it by.
     if (list.currentIndex() > 0 || list.lastIndex > 0)
-        m_host.setCaption(ShowCaption(entry.source));
+        m_host.setCaption(captionFor(entry.source));
 }

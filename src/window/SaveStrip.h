@@ -11,9 +11,9 @@ class SaveStrip final : public QFrame {
 public:
     explicit SaveStrip(QWidget *parent);
 
-    QLineEdit *txtRename() const { return m_name; }
+    QLineEdit *nameBox() const { return m_name; }
     void open(const QString &name, qsizetype selStart, qsizetype selLength);
-    // FileAsClose: the box goes back to "." and the strip hides.
+    // Cancelling: the box goes back to "." and the strip hides.
     void closeStrip();
 
     std::function<void(const QString &)> save;

@@ -31,14 +31,14 @@ WindowBehaviours::WindowBehaviours(QWidget &window, PictureView &pictureBox, Ima
 void WindowBehaviours::toggleTransparency()
 {
     if (m_opacityStep < 0) {
-        ClearWindowAlpha(m_window);
+        clearWindowAlpha(m_window);
         m_translucent = false;
         m_opacityStep = 0;
         return;
     }
     if (m_opacityStep == 0)
         m_opacityStep = 100;
-    if (!SetWindowAlpha(m_window, m_opacityStep))
+    if (!setWindowAlpha(m_window, m_opacityStep))
         return;
     if (m_opacityStep == 50)
         m_opacityStep = -1;
@@ -47,30 +47,30 @@ void WindowBehaviours::toggleTransparency()
     m_translucent = true;
 }
 
-bool WindowBehaviours::LayeredSupported()
+bool WindowBehaviours::translucencySupported()
 {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
 }
 
-QWidget &WindowBehaviours::TopLevelOf(QWidget &window)
+QWidget &WindowBehaviours::topLevelOf(QWidget &window)
 {
     return *window.window();
 }
 
-bool WindowBehaviours::SetWindowAlpha(QWidget &window, int alpha)
+bool WindowBehaviours::setWindowAlpha(QWidget &window, int alpha)
 {
-    if (!LayeredSupported())
+    if (!translucencySupported())
         return false;
-    TopLevelOf(window).setWindowOpacity(qBound(0, alpha, 255) / 255.0);
+    topLevelOf(window).setWindowOpacity(qBound(0, alpha, 255) / 255.0);
     return true;
 }
 
-bool WindowBehaviours::ClearWindowAlpha(QWidget &window)
+bool WindowBehaviours::clearWindowAlpha(QWidget &window)
 {
-    if (!LayeredSupported())
+    if (!translucencySupported())
         return false;
-    QWidget &top = TopLevelOf(window);
+    QWidget &top = topLevelOf(window);
     top.setWindowOpacity(1.0);
     // Fully opaque is not enough: the window stops being translucent at all, so a
     // compositor no longer blends it.
@@ -79,7 +79,7 @@ bool WindowBehaviours::ClearWindowAlpha(QWidget &window)
     return true;
 }
 
-void WindowBehaviours::SetTopMostWindow(QWidget &window, bool topmost)
+void WindowBehaviours::setStaysOnTop(QWidget &window, bool topmost)
 {
     // Changed on the native window, so the window keeps its place and is not re-created.
     if (QWindow *handle = window.windowHandle())
@@ -91,7 +91,7 @@ void WindowBehaviours::SetTopMostWindow(QWidget &window, bool topmost)
 void WindowBehaviours::setOnTop(bool onTop)
 {
     m_onTop = onTop;
-    SetTopMostWindow(m_window, onTop);
+    setStaysOnTop(m_window, onTop);
 }
 
 void WindowBehaviours::toggleOnTop()
@@ -145,7 +145,7 @@ void WindowBehaviours::exitStep()
     m_window.close();
 }
 
-QStringList WindowBehaviours::ListMonitors()
+QStringList WindowBehaviours::listMonitors()
 {
     QStringList monitors;
     for (const QScreen *screen : QGuiApplication::screens()) {
@@ -160,15 +160,16 @@ QStringList WindowBehaviours::ListMonitors()
     return monitors;
 }
 
-void WindowBehaviours::MoveToMonitor(int index, QWidget &window)
+void WindowBehaviours::moveToMonitor(int index, QWidget &window)
 {
-    const QStringList monitors = ListMonitors();
+    const QStringList monitors = listMonitors();
     if (index < 0 || index > monitors.size() - 1)
         return;
     const QStringList fields = monitors[index].split(u',');
     const Qt::WindowStates before = window.windowState();
     if (before & (Qt::WindowMinimized | Qt::WindowMaximized))
         window.setWindowState(Qt::WindowNoState);
+    // By way of twips, as every kept window place goes, so the rounding matches theirs.
     window.move(Twips::toPixelsX(Twips::fromPixelsX(fields[1].toInt())), Twips::toPixelsY(Twips::fromPixelsY(fields[2].toInt())));
     if (before & (Qt::WindowMinimized | Qt::WindowMaximized)) {
         if (QWindow *handle = window.windowHandle())

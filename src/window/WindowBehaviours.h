@@ -22,11 +22,11 @@ public:
     bool hiddenToLogo() const { return m_hideOn; }
 
     void toggleTransparency() override;
-    static bool LayeredSupported();
-    static QWidget &TopLevelOf(QWidget &window);
-    static bool SetWindowAlpha(QWidget &window, int alpha);
-    static bool ClearWindowAlpha(QWidget &window);
-    static void SetTopMostWindow(QWidget &window, bool topmost);
+    static bool translucencySupported();
+    static QWidget &topLevelOf(QWidget &window);
+    static bool setWindowAlpha(QWidget &window, int alpha);
+    static bool clearWindowAlpha(QWidget &window);
+    static void setStaysOnTop(QWidget &window, bool topmost);
     void setOnTop(bool onTop);
     void toggleOnTop() override;
     void toggleHide() override;
@@ -35,8 +35,8 @@ public:
     bool exiting() const { return m_exit.isActive(); }
 
     // One entry per monitor: handle, left, top, width and height in pixels, joined by ",".
-    static QStringList ListMonitors();
-    static void MoveToMonitor(int index, QWidget &window);
+    static QStringList listMonitors();
+    static void moveToMonitor(int index, QWidget &window);
 
 signals:
     void hideToggled(bool hiding);

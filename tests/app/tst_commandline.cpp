@@ -25,7 +25,7 @@ private slots:
         QCOMPARE(CommandLine::join(arguments), line);
     }
 
-    void extractString_data()
+    void extractText_data()
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("find");
@@ -41,7 +41,7 @@ private slots:
         QTest::newRow("nothing found leaves the position") << "abc" << "xy=" << " " << true << "" << -7;
         QTest::newRow("key at the very end") << "x action=" << "action=" << "" << true << "" << 3;
     }
-    void extractString()
+    void extractText()
     {
         QFETCH(QString, source);
         QFETCH(QString, find);
@@ -50,7 +50,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(int, foundPos);
         qint32 pos = -7;
-        QCOMPARE(ExtractString(source, find, end, 1, pos, exclude), value);
+        QCOMPARE(CommandLine::extractText(source, find, end, 1, pos, exclude), value);
         QCOMPARE(pos, foundPos);
     }
 

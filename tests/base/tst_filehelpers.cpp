@@ -1,4 +1,4 @@
-// Path splitters, lookups on disk, the web-address test, whole-file reading and LogToFile.
+// Path splitters, lookups on disk, the web-address test, whole-file reading and logToFile.
 #include "Fixture.h"
 #include "base/FileHelpers.h"
 
@@ -36,10 +36,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, bare);
         QFETCH(QString, folder);
-        QCOMPARE(FileExt(path), ext);
-        QCOMPARE(FileNameOnly(path), name);
-        QCOMPARE(FileNameOnly(path, true), bare);
-        QCOMPARE(FilePathOnly(path), folder);
+        QCOMPARE(fileExtension(path), ext);
+        QCOMPARE(fileNameOnly(path), name);
+        QCOMPARE(fileNameOnly(path, true), bare);
+        QCOMPARE(filePathOnly(path), folder);
     }
 
     void isUrl_data()
@@ -58,7 +58,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, url);
-        QCOMPARE(IsURL(text), url);
+        QCOMPARE(FileHelpers::isUrl(text), url);
     }
 
     void lookups_data()
@@ -91,34 +91,34 @@ private slots:
         make(dir, {"a.jpg", ".h.jpg", "sub/"});
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
         const QString n = at(dir, name);
-        QCOMPARE(FileFound(n), fileFound);
-        QCOMPARE(FileExists(n), fileExists);
-        QCOMPARE(FolderExists(n), folderExists);
+        QCOMPARE(FileHelpers::fileFound(n), fileFound);
+        QCOMPARE(FileHelpers::fileExists(n), fileExists);
+        QCOMPARE(FileHelpers::folderExists(n), folderExists);
     }
 
     void loadFromFile()
     {
         QTemporaryDir dir;
         write(dir.filePath("t.txt"), "gr\xc3\xbc\xc3\x9f\r\nzwei\r\n");
-        QCOMPARE(LoadFromFile(dir.filePath("t.txt")), QString::fromUtf8("grüß\r\nzwei\r\n"));
-        QCOMPARE(LoadFromFile(dir.filePath("missing.txt")), QString());
-        QCOMPARE(LoadFromFile(dir.path()), QString());
-        QCOMPARE(LoadFromFile(QString()), QString());
+        QCOMPARE(FileHelpers::loadFromFile(dir.filePath("t.txt")), QString::fromUtf8("grüß\r\nzwei\r\n"));
+        QCOMPARE(FileHelpers::loadFromFile(dir.filePath("missing.txt")), QString());
+        QCOMPARE(FileHelpers::loadFromFile(dir.path()), QString());
+        QCOMPARE(FileHelpers::loadFromFile(QString()), QString());
         // A pipe nobody writes to must not block the window.
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
-        QCOMPARE(LoadFromFile(dir.filePath("pipe")), QString());
+        QCOMPARE(FileHelpers::loadFromFile(dir.filePath("pipe")), QString());
     }
 
     void logToFile()
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("log.txt");
-        LogToFile(file, "one", false);
-        LogToFile(file, "two", false);
+        FileHelpers::logToFile(file, "one", false);
+        FileHelpers::logToFile(file, "two", false);
         QCOMPARE(read(file), QByteArray("one\r\ntwo\r\n"));
-        LogToFile(file, "only", true);
+        FileHelpers::logToFile(file, "only", true);
         QCOMPARE(read(file), QByteArray("only\r\n"));
-        LogToFile(dir.filePath("no/such/folder/log.txt"), "lost", false); // ignored quietly
+        FileHelpers::logToFile(dir.filePath("no/such/folder/log.txt"), "lost", false); // ignored quietly
         QVERIFY(!QFileInfo::exists(dir.filePath("no/such/folder/log.txt")));
     }
 
@@ -126,12 +126,12 @@ private slots:
     {
         QTemporaryDir dir;
         const QString lock = dir.filePath(QStringLiteral("KorvaZ7W.tmp"));
-        const int held = WriteAndHoldFile(lock, QStringLiteral("USER@BOX"));
+        const int held = writeAndHoldFile(lock, QStringLiteral("USER@BOX"));
         QVERIFY(held >= 0);
-        QCOMPARE(LoadFromFile(lock), QStringLiteral("USER@BOX\r\n"));
-        QCOMPARE(WriteAndHoldFile(lock, QStringLiteral("other")), -1);
-        QCOMPARE(LoadFromFile(lock), QStringLiteral("USER@BOX\r\n"));
-        QCOMPARE(WriteAndHoldFile(dir.filePath(QStringLiteral("no/dir/x")), QString()), -1);
+        QCOMPARE(FileHelpers::loadFromFile(lock), QStringLiteral("USER@BOX\r\n"));
+        QCOMPARE(writeAndHoldFile(lock, QStringLiteral("other")), -1);
+        QCOMPARE(FileHelpers::loadFromFile(lock), QStringLiteral("USER@BOX\r\n"));
+        QCOMPARE(writeAndHoldFile(dir.filePath(QStringLiteral("no/dir/x")), QString()), -1);
     }
 };
 

@@ -1,5 +1,5 @@
 // The INI access: classic profile rules on reading, and writes that keep the rest of the file.
-#include "config/CIni.h"
+#include "config/IniFile.h"
 #include "config/ProfileFile.h"
 
 #include <QFile>
@@ -66,42 +66,42 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(QString, value);
         QTemporaryDir dir;
-        CDS_CIni ini;
+        IniFile ini;
         ini.setFileName(writeFile(dir, sample));
         QString got = QStringLiteral("unchanged");
-        QCOMPARE(ini.ReadValue(section, key, got), ok);
+        QCOMPARE(ini.readValue(section, key, got), ok);
         QCOMPARE(got, value);
         if (!ok)
-            QCOMPARE(ini.LastErrorDescription(), QStringLiteral("An unknown error has occured"));
+            QCOMPARE(ini.errorString(), QStringLiteral("An unknown error has occured"));
     }
 
     void missingFileGivesTheSystemMessage()
     {
         QTemporaryDir dir;
-        CDS_CIni ini;
+        IniFile ini;
         ini.setFileName(dir.filePath(QStringLiteral("absent.ini")));
         QString value = QStringLiteral("kept");
-        QVERIFY(!ini.ReadValue(QStringLiteral("S"), QStringLiteral("K"), value));
+        QVERIFY(!ini.readValue(QStringLiteral("S"), QStringLiteral("K"), value));
         QCOMPARE(value, QStringLiteral("kept"));
-        QCOMPARE(ini.LastErrorCode(), ENOENT);
-        QCOMPARE(ini.LastErrorDescription(), QStringLiteral("No such file or directory"));
+        QCOMPARE(ini.errorCode(), ENOENT);
+        QCOMPARE(ini.errorString(), QStringLiteral("No such file or directory"));
         QStringList names{QStringLiteral("kept")};
-        QVERIFY(!ini.Enum_SectionNames(names));
+        QVERIFY(!ini.sectionNames(names));
         QCOMPARE(names, QStringList{QStringLiteral("kept")});
     }
 
     void noFileNameFailsEveryMethod()
     {
-        CDS_CIni ini;
+        IniFile ini;
         QString v = QStringLiteral("kept");
         QStringList keys{QStringLiteral("k")}, values{QStringLiteral("v")};
-        QVERIFY(!ini.ReadValue(QStringLiteral("S"), QStringLiteral("K"), v));
-        QCOMPARE(ini.LastErrorDescription(), QStringLiteral("No filename specified"));
-        QVERIFY(!ini.ReadSection(QStringLiteral("S"), keys, values));
-        QVERIFY(!ini.WriteValue(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("V")));
-        QVERIFY(!ini.WriteSection(QStringLiteral("S"), keys, values));
-        QVERIFY(!ini.Enum_SectionNames(keys));
-        QCOMPARE(ini.LastErrorDescription(), QStringLiteral("No filename specified"));
+        QVERIFY(!ini.readValue(QStringLiteral("S"), QStringLiteral("K"), v));
+        QCOMPARE(ini.errorString(), QStringLiteral("No filename specified"));
+        QVERIFY(!ini.readSection(QStringLiteral("S"), keys, values));
+        QVERIFY(!ini.writeValue(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("V")));
+        QVERIFY(!ini.writeSection(QStringLiteral("S"), keys, values));
+        QVERIFY(!ini.sectionNames(keys));
+        QCOMPARE(ini.errorString(), QStringLiteral("No filename specified"));
         QCOMPARE(v, QStringLiteral("kept"));
         QCOMPARE(keys, QStringList{QStringLiteral("k")});
     }
@@ -110,20 +110,20 @@ private slots:
     {
         QTemporaryDir dir;
         const QByteArray longValue(3000, 'x');
-        CDS_CIni ini;
+        IniFile ini;
         ini.setFileName(writeFile(dir, "[S]\nK=" + longValue + "\n"));
         QString got;
-        QVERIFY(ini.ReadValue(QStringLiteral("S"), QStringLiteral("K"), got));
+        QVERIFY(ini.readValue(QStringLiteral("S"), QStringLiteral("K"), got));
         QCOMPARE(got.size(), 2047);
     }
 
     void readSectionInFileOrder()
     {
         QTemporaryDir dir;
-        CDS_CIni ini;
+        IniFile ini;
         ini.setFileName(writeFile(dir, sample));
         QStringList keys, values;
-        QVERIFY(ini.ReadSection(QStringLiteral("settings"), keys, values));
+        QVERIFY(ini.readSection(QStringLiteral("settings"), keys, values));
         QCOMPARE(keys, (QStringList{"ContentPath", "Watermark", "Empty", "contentpath"}));
         QCOMPARE(values, (QStringList{"/data/content", "\"/pics/mark.png\"", "", "/second/wins/not"}));
     }
@@ -134,10 +134,10 @@ private slots:
         QByteArray text = "[Big]\n";
         for (int i = 0; i < 1000; ++i)
             text += "Key" + QByteArray::number(i) + "=" + QByteArray(40, 'v') + "\n";
-        CDS_CIni ini;
+        IniFile ini;
         ini.setFileName(writeFile(dir, text));
         QStringList keys, values;
-        QVERIFY(ini.ReadSection(QStringLiteral("Big"), keys, values));
+        QVERIFY(ini.readSection(QStringLiteral("Big"), keys, values));
         // Each entry takes 46 to 48 characters with its NUL; 32765 of them fit whole ones only.
         int used = 0;
         for (int i = 0; i < keys.size(); ++i)
@@ -150,22 +150,22 @@ private slots:
     void sectionNamesInFileOrder()
     {
         QTemporaryDir dir;
-        CDS_CIni ini;
+        IniFile ini;
         ini.setFileName(writeFile(dir, sample));
         QStringList names;
-        QVERIFY(ini.Enum_SectionNames(names));
+        QVERIFY(ini.sectionNames(names));
         QCOMPARE(names, (QStringList{"Settings", "Trigger.", "Other"}));
     }
 
     void writeValueKeepsEveryOtherLine()
     {
         QTemporaryDir dir;
-        CDS_CIni ini;
+        IniFile ini;
         const QString path = writeFile(dir, sample);
         ini.setFileName(path);
-        QVERIFY(ini.WriteValue(QStringLiteral("SETTINGS"), QStringLiteral("watermark"), QStringLiteral("/new.png")));
-        QVERIFY(ini.WriteValue(QStringLiteral("Other"), QStringLiteral("B"), QStringLiteral("2")));
-        QVERIFY(ini.WriteValue(QStringLiteral("New"), QStringLiteral("C"), QStringLiteral("3")));
+        QVERIFY(ini.writeValue(QStringLiteral("SETTINGS"), QStringLiteral("watermark"), QStringLiteral("/new.png")));
+        QVERIFY(ini.writeValue(QStringLiteral("Other"), QStringLiteral("B"), QStringLiteral("2")));
+        QVERIFY(ini.writeValue(QStringLiteral("New"), QStringLiteral("C"), QStringLiteral("3")));
         QByteArray expected = sample;
         expected.replace("Watermark=\"/pics/mark.png\"", "Watermark=/new.png");
         expected += "B=2\r\n[New]\r\nC=3\r\n";
@@ -175,48 +175,48 @@ private slots:
     void writeValueCreatesTheFile()
     {
         QTemporaryDir dir;
-        CDS_CIni ini;
+        IniFile ini;
         ini.setFileName(dir.filePath(QStringLiteral("new.ini")));
-        QVERIFY(ini.WriteValue(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("line\nbreak")));
-        QCOMPARE(readFile(ini.FileName()), QByteArray("[S]\nK=line break\n"));
+        QVERIFY(ini.writeValue(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("line\nbreak")));
+        QCOMPARE(readFile(ini.fileName()), QByteArray("[S]\nK=line break\n"));
     }
 
     void writeIntoMissingFolderFails()
     {
         QTemporaryDir dir;
-        CDS_CIni ini;
+        IniFile ini;
         ini.setFileName(dir.filePath(QStringLiteral("no/such/folder/x.ini")));
-        QVERIFY(!ini.WriteValue(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("V")));
-        QCOMPARE(ini.LastErrorCode(), ENOENT);
+        QVERIFY(!ini.writeValue(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("V")));
+        QCOMPARE(ini.errorCode(), ENOENT);
     }
 
     void writeSectionReplacesOnlyItsOwnSection()
     {
         QTemporaryDir dir;
-        CDS_CIni ini;
+        IniFile ini;
         const QString path = writeFile(dir, "[A]\nx=1\n; note in A\ny=2\n\n[B]\nz=3\n");
         ini.setFileName(path);
-        QVERIFY(ini.WriteSection(QStringLiteral("a"), {"p", "q"}, {"7", "8"}));
+        QVERIFY(ini.writeSection(QStringLiteral("a"), {"p", "q"}, {"7", "8"}));
         QCOMPARE(readFile(path), QByteArray("[A]\np=7\nq=8\n\n[B]\nz=3\n"));
     }
 
     void writeSectionWithUnequalArraysWritesNothing()
     {
         QTemporaryDir dir;
-        CDS_CIni ini;
+        IniFile ini;
         const QString path = writeFile(dir, "[A]\nx=1\n");
         ini.setFileName(path);
-        QVERIFY(!ini.WriteSection(QStringLiteral("A"), {"p", "q"}, {"7"}));
-        QCOMPARE(ini.LastErrorDescription(), QStringLiteral("Key array and Value array must be of the same size"));
+        QVERIFY(!ini.writeSection(QStringLiteral("A"), {"p", "q"}, {"7"}));
+        QCOMPARE(ini.errorString(), QStringLiteral("Key array and Value array must be of the same size"));
         QCOMPARE(readFile(path), QByteArray("[A]\nx=1\n"));
     }
 
     void writeLeavesNoTemporaryFileBehind()
     {
         QTemporaryDir dir;
-        CDS_CIni ini;
+        IniFile ini;
         ini.setFileName(writeFile(dir, sample));
-        QVERIFY(ini.WriteValue(QStringLiteral("Other"), QStringLiteral("A"), QStringLiteral("9")));
+        QVERIFY(ini.writeValue(QStringLiteral("Other"), QStringLiteral("A"), QStringLiteral("9")));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("test.ini")});
     }
 };

@@ -102,7 +102,7 @@ private slots:
         f.close();
         FakeSettings store;
         store.values[QStringLiteral("Dovodi.Share")] = dir.path() + u'/';
-        QCOMPARE(ShareIni(store).GetTriggerCommand(keyword), command);
+        QCOMPARE(ShareIni(store).triggerCommand(keyword), command);
     }
 
     void shareReadersWithoutShareFileAreEmpty()
@@ -110,8 +110,8 @@ private slots:
         QTemporaryDir dir;
         FakeSettings store;
         store.values[QStringLiteral("Dovodi.Share")] = dir.path();
-        QCOMPARE(ShareIni(store).GetContentPath(), QString());
-        QCOMPARE(ShareIni(store).GetWatermark(), QString());
+        QCOMPARE(ShareIni(store).contentPath(), QString());
+        QCOMPARE(ShareIni(store).watermark(), QString());
     }
 
     void siteAddresses_data()

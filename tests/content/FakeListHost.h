@@ -10,7 +10,7 @@
 class FakeListHost final : public ListHost {
 public:
     QStringList calls;          // "show:<source>" and "fit", in order
-    QStringList expanded;       // every text handed to FillVariables
+    QStringList expanded;       // every text handed to fillVariables
     QMap<QString, QString> variables; // name -> value, replaced wherever they stand
     QString clipboard;
     QImage dropped;

@@ -25,7 +25,7 @@ private slots:
         ContentList &list = owner.list;
         list.reset("start.jpg");
         FakeListHost host;
-        ListSources(owner.nav, host).OLEDragDrop(dropped);
+        ListSources(owner.nav, host).dropFiles(dropped);
         QCOMPARE(list.lastIndex, qint16(365));
         QCOMPARE(list.at(1).source, dir.filePath("f001.png"));
         QCOMPARE(list.at(365).source, dir.filePath("f365.png"));
@@ -40,12 +40,12 @@ private slots:
         make(dir, {"a.jpg", "b.bmp", "c.gif"});
         NavigatedList owner;
         ContentList &list = owner.list;
-        list.LoadArrayURL({"x.jpg", "y.jpg", "z.jpg"});
+        list.loadLines({"x.jpg", "y.jpg", "z.jpg"});
         list.lastIndex = 2;
         owner.nav.setCurrentIndex(0);
         FakeListHost host;
         // Any type and even a missing file are appended; only showing them could fail.
-        ListSources(owner.nav, host).OLEDragDrop(at(dir, {"@/a.jpg", "@/gone.jpg", "@/b.bmp", "@/c.gif"}));
+        ListSources(owner.nav, host).dropFiles(at(dir, {"@/a.jpg", "@/gone.jpg", "@/b.bmp", "@/c.gif"}));
         QCOMPARE(list.sources(), QStringList({"x.jpg", "y.jpg", "z.jpg"}) + at(dir, {"@/a.jpg", "@/gone.jpg", "@/b.bmp", "@/c.gif"}));
         QCOMPARE(list.currentIndex(), qint16(6));
         QCOMPARE(host.shown(), QStringList{dir.filePath("c.gif")});
@@ -72,7 +72,7 @@ private slots:
         ContentList &list = owner.list;
         list.reset("start.jpg");
         FakeListHost host;
-        ListSources(owner.nav, host).OLEDragDrop({dir.filePath("pics")});
+        ListSources(owner.nav, host).dropFiles({dir.filePath("pics")});
         QCOMPARE(list.sources(), QStringList{"start.jpg"} + at(dir, added));
         QCOMPARE(list.currentIndex(), qint16(added.size()));
         QStringList shown;
@@ -90,7 +90,7 @@ private slots:
         ContentList &list = owner.list;
         list.reset("start.jpg");
         FakeListHost host;
-        ListSources(owner.nav, host).OLEDragDrop(at(dir, {"@/one.png", "@/pics", "@/two.png"}));
+        ListSources(owner.nav, host).dropFiles(at(dir, {"@/one.png", "@/pics", "@/two.png"}));
         QCOMPARE(list.sources(), QStringList{"start.jpg"} + at(dir, {"@/one.png", "@/pics/a.jpg", "@/pics/b.jpg", "@/two.png"}));
         QCOMPARE(list.currentIndex(), qint16(4));
         QCOMPARE(host.shown().last(), dir.filePath("two.png"));
@@ -103,7 +103,7 @@ private slots:
         FakeListHost host;
         QImage bitmap(4, 3, QImage::Format_RGB32);
         bitmap.fill(Qt::red);
-        ListSources(owner.nav, host).OLEDragDrop({}, bitmap);
+        ListSources(owner.nav, host).dropFiles({}, bitmap);
         QCOMPARE(host.dropped, bitmap);
         QCOMPARE(list.lastIndex, qint16(0));
         QCOMPARE(host.dragTextHidden, 0);
@@ -124,7 +124,7 @@ private slots:
         QFETCH(bool, bitmap);
         QFETCH(int, offered);
         QFETCH(int, effect);
-        QCOMPARE(int(ListSources::OLEDragOver(bitmap, Qt::DropActions(offered))), effect);
+        QCOMPARE(int(ListSources::dropAction(bitmap, Qt::DropActions(offered))), effect);
     }
 
     // Window events run between dropped items, so keys and timers act during a long drop.
@@ -138,7 +138,7 @@ private slots:
         int seenAt = -1;
         QTimer::singleShot(0, this, [&] { seenAt = list.lastIndex; });
         EventPump::setIntervalMs(0);
-        ListSources(owner.nav, host).OLEDragDrop(at(dir, {"@/a.png", "@/b.png", "@/c.png"}));
+        ListSources(owner.nav, host).dropFiles(at(dir, {"@/a.png", "@/b.png", "@/c.png"}));
         EventPump::setIntervalMs(30);
         QCOMPARE(seenAt, 1);
     }
@@ -180,7 +180,7 @@ private slots:
         QStringList lines;
         for (int i = 0; i < entries; ++i)
             lines << QStringLiteral("p%1.jpg").arg(i);
-        list.LoadArrayURL(lines);
+        list.loadLines(lines);
         list.lastIndex = qint16(entries - 1);
         FakeListHost host;
         host.stripFits = fits;

@@ -43,11 +43,11 @@ private slots:
         make(dir, tree);
         NavigatedList owner;
         ContentList &list = owner.list;
-        list.LoadArrayURL({"old0", "old1", "old2", "old3", "old4", "old5", "old6", "old7"});
+        list.loadLines({"old0", "old1", "old2", "old3", "old4", "old5", "old6", "old7"});
         list.lastIndex = 7;
         owner.nav.setCurrentIndex(3);
         FakeListHost host;
-        const bool found = ListSources(owner.nav, host).LoadImages(at(dir, pattern), subFolders);
+        const bool found = ListSources(owner.nav, host).loadImages(at(dir, pattern), subFolders);
         QCOMPARE(found, !sources.isEmpty());
         if (sources.isEmpty()) {
             QCOMPARE(list.lastIndex, qint16(7));
@@ -81,7 +81,7 @@ private slots:
         ContentList &list = owner.list;
         FakeListHost host;
         host.program = dir.path();
-        QVERIFY(ListSources(owner.nav, host).LoadImages("*.jpg", subFolders));
+        QVERIFY(ListSources(owner.nav, host).loadImages("*.jpg", subFolders));
         QDir::setCurrent(cwd);
         QCOMPARE(list.sources(), at(dir, sources));
     }
@@ -93,13 +93,13 @@ private slots:
         make(dir, {"a.jpg", "b.jpg"});
         NavigatedList owner;
         ContentList &list = owner.list;
-        list.LoadArrayURL({"old0", "old1", "old2"});
+        list.loadLines({"old0", "old1", "old2"});
         list.lastIndex = 2;
         list.at(0).widthTwips = 1500;
         list.at(1).zoomed = true;
         list.at(1).zoomStep = 3;
         FakeListHost host;
-        ListSources(owner.nav, host).LoadImages(dir.filePath("*.jpg"), false);
+        ListSources(owner.nav, host).loadImages(dir.filePath("*.jpg"), false);
         QCOMPARE(list.sources(), (QStringList{dir.filePath("a.jpg"), dir.filePath("b.jpg")}));
         QCOMPARE(list.at(0).widthTwips, 1500);
         QCOMPARE(list.at(1).zoomed, false);
@@ -112,8 +112,8 @@ private slots:
         ContentList &list = owner.list;
         list.reset("keep.jpg");
         FakeListHost host;
-        QVERIFY(!ListSources(owner.nav, host).LoadImages("/no/such/folder/*.jpg", true));
-        QVERIFY(!ListSources(owner.nav, host).LoadImages("/no/such/folder/*.jpg", false));
+        QVERIFY(!ListSources(owner.nav, host).loadImages("/no/such/folder/*.jpg", true));
+        QVERIFY(!ListSources(owner.nav, host).loadImages("/no/such/folder/*.jpg", false));
         QCOMPARE(list.sources(), QStringList{"keep.jpg"});
     }
 
@@ -124,10 +124,10 @@ private slots:
         NavigatedList owner;
         FakeListHost host;
         qint32 count = -1;
-        const QString text = ListSources(owner.nav, host).GetFiles(dir.filePath("*.jpg"), count);
+        const QString text = ListSources(owner.nav, host).listFiles(dir.filePath("*.jpg"), count);
         QCOMPARE(count, 2);
         QCOMPARE(text, at(dir, "@/a.jpg\r\n@/B.JPG\r\n"));
-        QCOMPARE(ListSources(owner.nav, host).GetFiles(dir.filePath("*.gif"), count), QString());
+        QCOMPARE(ListSources(owner.nav, host).listFiles(dir.filePath("*.gif"), count), QString());
         QCOMPARE(count, 0);
     }
 
@@ -141,11 +141,11 @@ private slots:
         ContentList &list = owner.list;
         FakeListHost host;
         ListSources sources(owner.nav, host);
-        QVERIFY(sources.LoadImages(dir.filePath("*.jpg"), false));
+        QVERIFY(sources.loadImages(dir.filePath("*.jpg"), false));
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
         QCOMPARE(list.upperBound(), ContentList::MaxLastIndex);
         QCOMPARE(list.at(ContentList::MaxLastIndex).source, dir.filePath("p32767.jpg"));
-        QVERIFY(sources.LoadImages(dir.filePath("*.jpg"), true));
+        QVERIFY(sources.loadImages(dir.filePath("*.jpg"), true));
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
     }
 };

@@ -29,7 +29,7 @@ struct Fixture {
     {
         list.reset(QStringLiteral("e0"));
         for (int i = 1; i < entries; ++i)
-            list.AppendEntry(QStringLiteral("e%1").arg(i));
+            list.append(QStringLiteral("e%1").arg(i));
         nav.setCurrentIndex(current);
     }
 };
@@ -239,9 +239,9 @@ private slots:
     {
         ContentList list;
         for (int i = 1; i <= ContentList::MaxLastIndex; ++i)
-            QVERIFY(list.AppendEntry(QString()));
+            QVERIFY(list.append(QString()));
         QCOMPARE(int(list.lastIndex), 32767);
-        QVERIFY(!list.AppendEntry(QStringLiteral("one too many")));
+        QVERIFY(!list.append(QStringLiteral("one too many")));
         QCOMPARE(int(list.lastIndex), 32767);
         QCOMPARE(list.upperBound(), 32767);
     }
@@ -250,9 +250,9 @@ private slots:
     {
         ContentList list;
         list.at(0).zoomStep = 2;
-        list.AppendEntry(QStringLiteral("b"));
+        list.append(QStringLiteral("b"));
         list.lastIndex = -1;
-        list.AppendEntry(QStringLiteral("new"));
+        list.append(QStringLiteral("new"));
         QCOMPARE(list.sources(), QStringList{"new"});
         QCOMPARE(list.at(0).zoomStep, 2);
     }
@@ -270,7 +270,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, cut);
-        QCOMPARE(ContentList::RemoveFileNameDuplicates(name), cut);
+        QCOMPARE(ContentList::removeDuplicateMarks(name), cut);
         QCOMPARE(name, cut);
     }
 };

@@ -39,7 +39,7 @@ private slots:
         make(dir, {"a.jpg", "c.JPG", "g.gif", "b.bmp", "d.jpeg"});
         NavigatedList owner;
         ContentList &list = owner.list;
-        list.LoadArrayURL({"first.jpg", "second.jpg"});
+        list.loadLines({"first.jpg", "second.jpg"});
         list.lastIndex = 1;
         owner.nav.setCurrentIndex(0);
         FakeListHost host;
@@ -80,7 +80,7 @@ private slots:
         ContentList &list = owner.list;
         FakeListHost host;
         host.variables = {{"%DIR%", dir.path()}, {"%DAY%", "20260303"}, {"%HOST%", "site"}};
-        ListSources(owner.nav, host).LoadClipBoardPlayList(
+        ListSources(owner.nav, host).loadPastedList(
             "%DIR%/day/%DAY%.jpg\r\nhttp://%HOST%/b.png\r\n%DIR%/day/%FAIL%.jpg\r\n%DIR%/day/none.jpg");
         QCOMPARE(host.expanded, (QStringList{"%DIR%/day/%DAY%.jpg", "http://%HOST%/b.png",
                                              "%DIR%/day/%FAIL%.jpg", "%DIR%/day/none.jpg"}));
@@ -93,11 +93,11 @@ private slots:
     {
         NavigatedList owner;
         ContentList &list = owner.list;
-        list.LoadArrayURL({"a.jpg", "b.jpg", "c.jpg"});
+        list.loadLines({"a.jpg", "b.jpg", "c.jpg"});
         list.lastIndex = 2;
         owner.nav.setCurrentIndex(1);
         FakeListHost host;
-        ListSources(owner.nav, host).LoadClipBoardPlayList("/no/such.jpg\r\n\r\n");
+        ListSources(owner.nav, host).loadPastedList("/no/such.jpg\r\n\r\n");
         QCOMPARE(list.lastIndex, qint16(2));
         QCOMPARE(list.currentIndex(), qint16(1));
         QVERIFY(host.calls.isEmpty());
@@ -121,7 +121,7 @@ private slots:
             lines << QStringLiteral("p%1.jpg").arg(i);
         NavigatedList owner;
         ContentList &list = owner.list;
-        list.LoadArrayURL(lines);
+        list.loadLines(lines);
         list.lastIndex = ContentList::MaxLastIndex;
         owner.nav.setCurrentIndex(100);
         FakeListHost host;
@@ -131,9 +131,9 @@ private slots:
         else if (how == "list")
             sources.paste(dir.filePath("a.jpg") + "\r\nhttp://site/x.png");
         else if (how == "drop")
-            sources.OLEDragDrop({dir.filePath("a.jpg")});
+            sources.dropFiles({dir.filePath("a.jpg")});
         else
-            sources.OLEDragDrop({dir.filePath("pics")});
+            sources.dropFiles({dir.filePath("pics")});
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
         QCOMPARE(list.upperBound(), ContentList::MaxLastIndex);
         QCOMPARE(list.currentIndex(), qint16(100));
@@ -148,10 +148,10 @@ private slots:
         QStringList lines;
         for (int i = 0; i < ContentList::MaxLastIndex; ++i)
             lines << QStringLiteral("p%1.jpg").arg(i);
-        list.LoadArrayURL(lines);
+        list.loadLines(lines);
         list.lastIndex = ContentList::MaxLastIndex - 1;
         FakeListHost host;
-        ListSources(owner.nav, host).LoadClipBoardPlayList("http://site/1.jpg\r\nhttp://site/2.jpg\r\nhttp://site/3.jpg");
+        ListSources(owner.nav, host).loadPastedList("http://site/1.jpg\r\nhttp://site/2.jpg\r\nhttp://site/3.jpg");
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
         QCOMPARE(list.at(ContentList::MaxLastIndex).source, QStringLiteral("http://site/1.jpg"));
         QCOMPARE(list.currentIndex(), list.lastIndex);

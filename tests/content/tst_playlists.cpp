@@ -36,11 +36,11 @@ private slots:
         write(file, bytes);
         NavigatedList owner;
         ContentList &list = owner.list;
-        list.LoadArrayURL({"old0", "old1", "old2", "old3", "old4", "old5"});
+        list.loadLines({"old0", "old1", "old2", "old3", "old4", "old5"});
         list.lastIndex = 5;
         owner.nav.setCurrentIndex(4);
         FakeListHost host;
-        ListSources(owner.nav, host).LoadImagePlayList(file);
+        ListSources(owner.nav, host).loadPlayList(file);
         QCOMPARE(list.sources(), sources);
         QCOMPARE(list.lastIndex, qint16(sources.size() - 1));
         QCOMPARE(list.currentIndex(), qint16(0));
@@ -56,7 +56,7 @@ private slots:
         NavigatedList owner;
         ContentList &list = owner.list;
         FakeListHost host;
-        ListSources(owner.nav, host).LoadImagePlayList(file, "one.jpg\r\ntwo.jpg\r\n");
+        ListSources(owner.nav, host).loadPlayList(file, "one.jpg\r\ntwo.jpg\r\n");
         QCOMPARE(list.sources(), (QStringList{"one.jpg", "two.jpg"}));
     }
 
@@ -78,11 +78,11 @@ private slots:
             write(file, bytes);
         NavigatedList owner;
         ContentList &list = owner.list;
-        list.LoadArrayURL({"a.jpg", "b.jpg"});
+        list.loadLines({"a.jpg", "b.jpg"});
         list.lastIndex = 1;
         owner.nav.setCurrentIndex(1);
         FakeListHost host;
-        ListSources(owner.nav, host).LoadImagePlayList(file);
+        ListSources(owner.nav, host).loadPlayList(file);
         QCOMPARE(list.sources(), (QStringList{"a.jpg", "b.jpg"}));
         QCOMPARE(list.lastIndex, qint16(1));
         QCOMPARE(list.currentIndex(), qint16(1));
@@ -108,7 +108,7 @@ private slots:
         NavigatedList owner;
         ContentList &list = owner.list;
         FakeListHost host;
-        ListSources(owner.nav, host).LoadImagePlayList(file);
+        ListSources(owner.nav, host).loadPlayList(file);
         QCOMPARE(list.sources(), (QStringList{"a.jpg", "b.jpg"}));
         QCOMPARE(QFileInfo::exists(file), !deleted);
     }
@@ -121,7 +121,7 @@ private slots:
         NavigatedList owner;
         ContentList &list = owner.list;
         FakeListHost host;
-        ListSources(owner.nav, host).LoadImagePlayList(QString(), text);
+        ListSources(owner.nav, host).loadPlayList(QString(), text);
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
         QCOMPARE(list.upperBound(), ContentList::MaxLastIndex);
         QCOMPARE(list.at(32767).source, QStringLiteral("p32767.jpg"));
@@ -135,14 +135,14 @@ private slots:
         hostA.temp = hostB.temp = dir.path() + "/";
         NavigatedList windowA, windowB;
         ContentList &listA = windowA.list, &listB = windowB.list;
-        listA.LoadArrayURL({"x.jpg", dir.filePath("pics/b.jpg")});
+        listA.loadLines({"x.jpg", dir.filePath("pics/b.jpg")});
         listA.lastIndex = 1;
         windowA.nav.setCurrentIndex(1);
         ListSources(windowA.nav, hostA).copyCurrentToShare();
         QCOMPARE(read(dir.filePath("KorvaCM_Copy.txt")), (dir.filePath("pics/b.jpg") + "\r\n").toUtf8());
 
         ListSources b(windowB.nav, hostB);
-        QCOMPARE(b.ContentPaste(), dir.filePath("pics/b.jpg"));
+        QCOMPARE(b.copyFileText(), dir.filePath("pics/b.jpg"));
         QString dot = ".";
         b.paste(dot);
         QCOMPARE(dot, dir.filePath("pics/b.jpg"));
@@ -175,7 +175,7 @@ private slots:
         NavigatedList owner;
         ContentList &list = owner.list;
         ListSources sources(owner.nav, host);
-        QCOMPARE(sources.ContentPaste(), QString());
+        QCOMPARE(sources.copyFileText(), QString());
         sources.paste(QStringLiteral("."));
         QCOMPARE(list.sources(), (QStringList{"", dir.filePath("c.png")}));
     }
@@ -196,7 +196,7 @@ private slots:
         ListSources sources(owner.nav, host);
         sources.copyCurrentToShare();
         QCOMPARE(read(target), QByteArray("precious\r\n"));
-        QCOMPARE(sources.ContentPaste(), QString());
+        QCOMPARE(sources.copyFileText(), QString());
     }
 
     void copyFileOfAnotherUserIsLeftAlone()
@@ -213,7 +213,7 @@ private slots:
         ContentList &list = owner.list;
         list.reset("/mine.jpg");
         ListSources sources(owner.nav, host);
-        QCOMPARE(sources.ContentPaste(), QString());
+        QCOMPARE(sources.copyFileText(), QString());
         sources.copyCurrentToShare();
         QCOMPARE(read(copy), QByteArray("http://planted/a.jpg\r\n"));
     }
@@ -239,10 +239,10 @@ private slots:
         QFETCH(QString, expected);
         QTemporaryDir dir;
         make(dir, {"my pic.jpg", "a.jpg", "b.jpg", "c.png"});
-        QCOMPARE(ListSources::GetSendToFileList(at(dir, text)), at(dir, expected));
+        QCOMPARE(ListSources::sendToFileList(at(dir, text)), at(dir, expected));
     }
 
-    // How start-up uses it: the list goes to PasteURL, which appends each existing file.
+    // How start-up uses it: the list is pasted, which appends each existing file.
     void sendToListFillsTheList()
     {
         QTemporaryDir dir;
@@ -251,7 +251,7 @@ private slots:
         NavigatedList owner;
         ContentList &list = owner.list;
         list.lastIndex = -1;
-        const QString names = ListSources::GetSendToFileList(at(dir, "\"@/my pic.jpg\" @/b.jpg"));
+        const QString names = ListSources::sendToFileList(at(dir, "\"@/my pic.jpg\" @/b.jpg"));
         ListSources(owner.nav, host).paste(names);
         QCOMPARE(list.sources(), at(dir, {"@/my pic.jpg", "@/b.jpg"}));
     }

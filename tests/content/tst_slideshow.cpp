@@ -24,7 +24,7 @@ struct Fixture : NavigationHost, SlideshowHost {
     {
         nav.list().reset(QStringLiteral("e0"));
         for (int i = 1; i < entries; ++i)
-            nav.list().AppendEntry(QStringLiteral("e%1").arg(i));
+            nav.list().append(QStringLiteral("e%1").arg(i));
         nav.setCurrentIndex(current);
     }
 

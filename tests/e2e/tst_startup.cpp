@@ -9,6 +9,34 @@
 
 using namespace e2e;
 
+namespace {
+// A window on a 120 x 80 picture of four quarters, placed so it needs no centring.
+Program startOnQuarters(Sandbox &box)
+{
+    box.initMain();
+    const QString picture = box.path(QStringLiteral("q.bmp"));
+    quarters(120, 80).save(picture);
+    return Program(box, binPath(QStringLiteral("korvacm")), {QStringLiteral("xy=50,50"), picture});
+}
+
+// Presses C in a window and answers the clone that appears showing the same picture; empty
+// when none does.
+QString openClone(Program &mirror, const QString &from, const QStringList &known)
+{
+    key(from, {QStringLiteral("c")});
+    QString clone;
+    waitFor([&] {
+        for (const QString &w : mirror.windows())
+            if (!known.contains(w))
+                clone = w;
+        return !clone.isEmpty();
+    });
+    if (clone.isEmpty() || !waitFor([&] { return samePixels(grab(clone), quarters(120, 80)); }))
+        return {};
+    return clone;
+}
+} // namespace
+
 class TestStartupE2e : public QObject {
     Q_OBJECT
 private slots:
@@ -144,21 +172,11 @@ private slots:
     void closingACloneLeavesTheRegistrationAlone()
     {
         Sandbox box;
-        box.initMain();
-        const QString picture = box.path(QStringLiteral("q.bmp"));
-        QVERIFY(quarters(120, 80).save(picture));
-        Program mirror(box, binPath(QStringLiteral("korvacm")), {QStringLiteral("xy=50,50"), picture});
+        Program mirror = startOnQuarters(box);
         const QString first = mirror.window();
         QVERIFY(waitFor([&] { return geometry(first).size() == QSize(120, 80); }));
-        key(first, {QStringLiteral("c")});
-        QString clone;
-        QVERIFY(waitFor([&] {
-            for (const QString &w : mirror.windows())
-                if (w != first)
-                    clone = w;
-            return !clone.isEmpty();
-        }));
-        QVERIFY(waitFor([&] { return samePixels(grab(clone), quarters(120, 80)); }));
+        const QString clone = openClone(mirror, first, {first});
+        QVERIFY(!clone.isEmpty());
 
         const QString pid = QString::number(mirror.pid());
         x({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"), first});
@@ -176,28 +194,12 @@ private slots:
     void closingACloneKeepsTheClonesItOpened()
     {
         Sandbox box;
-        box.initMain();
-        const QString picture = box.path(QStringLiteral("q.bmp"));
-        QVERIFY(quarters(120, 80).save(picture));
-        Program mirror(box, binPath(QStringLiteral("korvacm")), {QStringLiteral("xy=50,50"), picture});
+        Program mirror = startOnQuarters(box);
         const QString first = mirror.window();
         QVERIFY(waitFor([&] { return geometry(first).size() == QSize(120, 80); }));
-        auto newWindow = [&](const QStringList &known) {
-            QString found;
-            waitFor([&] {
-                for (const QString &w : mirror.windows())
-                    if (!known.contains(w))
-                        found = w;
-                return !found.isEmpty();
-            });
-            return found;
-        };
-        key(first, {QStringLiteral("c")});
-        const QString clone = newWindow({first});
+        const QString clone = openClone(mirror, first, {first});
         QVERIFY(!clone.isEmpty());
-        QVERIFY(waitFor([&] { return samePixels(grab(clone), quarters(120, 80)); }));
-        key(clone, {QStringLiteral("c")});
-        const QString cloneOfClone = newWindow({first, clone});
+        const QString cloneOfClone = openClone(mirror, clone, {first, clone});
         QVERIFY(!cloneOfClone.isEmpty());
 
         key(clone, {QStringLiteral("Escape")});

@@ -20,16 +20,16 @@ private slots:
         const QString monitors = e2e::x({QStringLiteral("xrandr"), QStringLiteral("--listmonitors")}).out;
         const int expected = monitors.section(u'\n', 0, 0).section(u':', 1).trimmed().toInt();
         QVERIFY(expected >= 1);
-        QCOMPARE(LinuxSystemInfo().GetMonitorCount(), expected);
+        QCOMPARE(LinuxSystemInfo().monitorCount(), expected);
     }
 
     void idleTimeFollowsTheServer()
     {
         LinuxSystemInfo info;
         e2e::x({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("shift")});
-        QCOMPARE(info.GetIdleSeconds(), 0);
+        QCOMPARE(info.idleSeconds(), 0);
         QVERIFY(e2e::waitFor([] { return LinuxSystemInfo::xIdleMilliseconds() >= 1600; }, 5000));
-        QVERIFY(info.GetIdleSeconds() >= 2);
+        QVERIFY(info.idleSeconds() >= 2);
     }
 };
 

@@ -176,19 +176,19 @@ private slots:
     {
         class NoBrowser final : public SystemInfo {
         public:
-            QString GetWindowsUserName() const override { return {}; }
-            QString MyComputerName() const override { return {}; }
-            QString GetWindowsTempPath() const override { return {}; }
-            QString GetWindowsSystemPath() const override { return {}; }
-            qint32 GetIdleSeconds() const override { return 0; }
-            qint16 GetTotalRamMb() const override { return 0; }
-            qint16 GetFreeRamMb() const override { return 0; }
-            OsVersionInfo GetOsVersionInfo() const override { return {}; }
-            QString GetOsName() const override { return {}; }
-            qint32 GetMonitorCount() const override { return 1; }
-            QString GetVolumeSerial(const QString &) const override { return {}; }
-            QString GetSpecialFolder(int) const override { return {}; }
-            DefaultBrowser GetDefaultBrowser() const override { return {QString(), 31}; }
+            QString userName() const override { return {}; }
+            QString computerName() const override { return {}; }
+            QString tempPath() const override { return {}; }
+            QString systemPath() const override { return {}; }
+            qint32 idleSeconds() const override { return 0; }
+            qint16 totalRamMb() const override { return 0; }
+            qint16 freeRamMb() const override { return 0; }
+            OsVersionInfo osVersionInfo() const override { return {}; }
+            QString osName() const override { return {}; }
+            qint32 monitorCount() const override { return 1; }
+            QString volumeSerial(const QString &) const override { return {}; }
+            QString specialFolder(int) const override { return {}; }
+            DefaultBrowser defaultBrowser() const override { return {QString(), 31}; }
         } system;
         FakeLauncher launcher;
         DesktopPrograms programs(launcher, system);

@@ -44,7 +44,7 @@ VirtualKey parseKey(QString token)
     else if (token.startsWith(QLatin1String("KP")))
         key.code = qint16(Vk::Pad0 + token.mid(2).toInt());
     else if (token.startsWith(u'F'))
-        key.code = Vk::F(token.mid(1).toInt());
+        key.code = Vk::functionKey(token.mid(1).toInt());
     return key;
 }
 

@@ -25,7 +25,7 @@ QList<FoundFile> search(const QString &folder, const QString &pattern, bool file
                         bool folders = false, bool recurse = true)
 {
     qint32 count = -1, examined = -1, seconds = -1;
-    const QList<FoundFile> found = SearchFiles(folder, pattern, count, examined, seconds, files, folders, recurse);
+    const QList<FoundFile> found = searchFiles(folder, pattern, count, examined, seconds, files, folders, recurse);
     if (count != found.size() || seconds != 0)
         qWarning("count %d for %lld records, %d seconds", count, qlonglong(found.size()), seconds);
     return found;
@@ -141,7 +141,7 @@ private slots:
         QTemporaryDir dir;
         make(dir, {"a.jpg", "b.png", "cats/c.jpg", ".cats/d.jpg", "cats/x/"});
         qint32 count = -1, examined = -1, seconds = -1;
-        const QList<FoundFile> found = SearchFiles(dir.path(), "cat", count, examined, seconds, false, true, true);
+        const QList<FoundFile> found = searchFiles(dir.path(), "cat", count, examined, seconds, false, true, true);
         QCOMPARE(paths(found), at(dir, QStringList{"@/cats"}));
         QCOMPARE(count, 1);
         // a.jpg, b.png, cats, .cats, and inside cats: c.jpg, x
@@ -164,7 +164,7 @@ private slots:
         make(dir, {"a.jpg", "locked/b.jpg"});
         QFile::setPermissions(dir.filePath("locked"), QFileDevice::Permissions());
         qint32 count = -1, examined = -1, seconds = -1;
-        const QList<FoundFile> found = SearchFiles(folder.isEmpty() ? folder : at(dir, folder), "*.jpg",
+        const QList<FoundFile> found = searchFiles(folder.isEmpty() ? folder : at(dir, folder), "*.jpg",
                                                    count, examined, seconds, true, false, true);
         QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         if (folder == "@/locked" && ::geteuid() == 0)

@@ -11,22 +11,22 @@ public:
     QMap<QString, QString> answers; // address -> body; a missing address fails
     QStringList asked;
 
-    bool DownloadToDisk(const QString &address, const QString &) override
+    bool downloadToFile(const QString &address, const QString &) override
     {
         asked << address;
         return answers.contains(address);
     }
-    QString GetWebText(const QString &address) override
+    QString fetchText(const QString &address) override
     {
         asked << address;
         return answers.value(address);
     }
-    QString GetWebFile(const QString &address) override
+    QString fetchFile(const QString &address) override
     {
         asked << address;
         return {};
     }
-    QString GetWebFeed(const QString &address) override
+    QString fetchFeed(const QString &address) override
     {
         asked << address;
         return {};

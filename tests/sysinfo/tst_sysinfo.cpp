@@ -32,13 +32,13 @@ private slots:
     void namesAndFoldersOfThisMachine()
     {
         LinuxSystemInfo info;
-        QCOMPARE(info.GetWindowsUserName(), command(QStringLiteral("id"), {QStringLiteral("-un")}));
-        QCOMPARE(info.MyComputerName(), command(QStringLiteral("hostname"), {}));
-        const QString temp = info.GetWindowsTempPath();
+        QCOMPARE(info.userName(), command(QStringLiteral("id"), {QStringLiteral("-un")}));
+        QCOMPARE(info.computerName(), command(QStringLiteral("hostname"), {}));
+        const QString temp = info.tempPath();
         QVERIFY(temp.endsWith(u'/'));
         QVERIFY(QFileInfo(temp).isDir());
-        QVERIFY(QFileInfo(info.GetWindowsSystemPath()).isDir());
-        QVERIFY(!info.GetWindowsSystemPath().endsWith(u'/'));
+        QVERIFY(QFileInfo(info.systemPath()).isDir());
+        QVERIFY(!info.systemPath().endsWith(u'/'));
     }
 
     void memoryOfThisMachine()
@@ -55,9 +55,9 @@ private slots:
         }
         LinuxSystemInfo info;
         const qint64 expectTotal = totalKb / 1024 + 2;
-        QCOMPARE(qint64(info.GetTotalRamMb()), expectTotal > 32767 ? 0 : expectTotal);
+        QCOMPARE(qint64(info.totalRamMb()), expectTotal > 32767 ? 0 : expectTotal);
         // Available memory moves while we look; it stays within a few megabytes.
-        QVERIFY(qAbs(qint64(info.GetFreeRamMb()) - availableKb / 1024) < 64 || availableKb / 1024 > 32767);
+        QVERIFY(qAbs(qint64(info.freeRamMb()) - availableKb / 1024) < 64 || availableKb / 1024 > 32767);
     }
 
     void volumeSerialIsTheRootFileSystemId()
@@ -65,15 +65,15 @@ private slots:
         QString fsid = command(QStringLiteral("stat"), {QStringLiteral("-f"), QStringLiteral("-c"), QStringLiteral("%i"), QStringLiteral("/")});
         while (fsid.startsWith(u'0') && fsid.size() > 1)
             fsid.remove(0, 1);
-        QCOMPARE(LinuxSystemInfo().GetVolumeSerial(QString()), fsid.toUpper());
+        QCOMPARE(LinuxSystemInfo().volumeSerial(QString()), fsid.toUpper());
     }
 
     void osNameFromThisKernel()
     {
         const QString release = command(QStringLiteral("uname"), {QStringLiteral("-r")});
-        const OsVersionInfo v = LinuxSystemInfo().GetOsVersionInfo();
+        const OsVersionInfo v = LinuxSystemInfo().osVersionInfo();
         QVERIFY(release.startsWith(v.version + u'.'));
-        const QString name = LinuxSystemInfo().GetOsName();
+        const QString name = LinuxSystemInfo().osName();
         QVERIFY2(name.contains(QStringLiteral("64.") + v.version + u'.' + v.build), qPrintable(name));
     }
 
@@ -86,10 +86,10 @@ private slots:
                   "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
                   "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
         LinuxSystemInfo info;
-        QCOMPARE(info.GetDesktopPath(), dir.filePath(QStringLiteral("Schreibtisch")));
-        QCOMPARE(info.GetDocumentsPath(), dir.filePath(QStringLiteral("Dokumente")));
-        QCOMPARE(info.GetPicturesPath(), dir.filePath(QStringLiteral("Bilder")));
-        QCOMPARE(info.GetSpecialFolder(12345), QString());
+        QCOMPARE(info.desktopPath(), dir.filePath(QStringLiteral("Schreibtisch")));
+        QCOMPARE(info.documentsPath(), dir.filePath(QStringLiteral("Dokumente")));
+        QCOMPARE(info.picturesPath(), dir.filePath(QStringLiteral("Bilder")));
+        QCOMPARE(info.specialFolder(12345), QString());
     }
 
     void defaultBrowserFromTheHtmlAssociation()
@@ -100,7 +100,7 @@ private slots:
         qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
         qputenv("XDG_DATA_DIRS", dir.filePath(QStringLiteral("none")).toLocal8Bit());
         LinuxSystemInfo info;
-        QVERIFY(info.GetDefaultBrowser().code <= 32);
+        QVERIFY(info.defaultBrowser().code <= 32);
 
         const QString program = dir.filePath(QStringLiteral("bin/webview"));
         writeFile(program, "#!/bin/sh\n");
@@ -109,7 +109,7 @@ private slots:
                   "[Desktop Entry]\nType=Application\nName=Web\nExec=" + program.toUtf8() + " %u\n");
         writeFile(dir.filePath(QStringLiteral("config/mimeapps.list")),
                   "[Default Applications]\ntext/html=webview.desktop\n");
-        const DefaultBrowser browser = info.GetDefaultBrowser();
+        const DefaultBrowser browser = info.defaultBrowser();
         QCOMPARE(browser.path, program);
         QVERIFY(browser.code > 32);
     }

@@ -55,14 +55,14 @@ private slots:
     {
         FakeClock clock;
         KorvaPix pix(clock);
-        QSignalSpy complete(&pix, &KorvaPix::DownloadComplete);
-        QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
-        QSignalSpy progress(&pix, &KorvaPix::DownloadProgress);
-        QVERIFY(!pix.Busy());
+        QSignalSpy complete(&pix, &KorvaPix::downloadComplete);
+        QSignalSpy failed(&pix, &KorvaPix::downloadFailed);
+        QSignalSpy progress(&pix, &KorvaPix::downloadProgress);
+        QVERIFY(!pix.isBusy());
         clock.ticks = 5000;
-        pix.DownloadStart(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
-        QVERIFY(pix.Busy());
-        QCOMPARE(pix.Duration(), 0u);
+        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        QVERIFY(pix.isBusy());
+        QCOMPARE(pix.duration(), 0u);
         clock.ticks = 5250;
         QVERIFY(complete.wait(5000));
         QCOMPARE(complete.size(), 1);
@@ -70,10 +70,10 @@ private slots:
         QCOMPARE(failed.size(), 0);
         QVERIFY(!progress.isEmpty());
         QCOMPARE(progress.last().at(0).toInt(), red.size());
-        QCOMPARE(pix.Bytes(), red);
-        QVERIFY(!pix.Busy());
-        QCOMPARE(pix.Duration(), 250u);
-        const QImage image = KorvaPix::LoadImage(pix.Bytes());
+        QCOMPARE(pix.bytes(), red);
+        QVERIFY(!pix.isBusy());
+        QCOMPARE(pix.duration(), 250u);
+        const QImage image = KorvaPix::decodePicture(pix.bytes());
         QCOMPARE(image.size(), QSize(40, 20));
     }
 
@@ -81,19 +81,19 @@ private slots:
     {
         QVERIFY(site->setMode(QStringLiteral("mode=slow&delay=2000&path=/images/red.jpg")));
         KorvaPix pix;
-        QSignalSpy complete(&pix, &KorvaPix::DownloadComplete);
-        QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
-        QSignalSpy progress(&pix, &KorvaPix::DownloadProgress);
-        pix.DownloadStart(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        QSignalSpy complete(&pix, &KorvaPix::downloadComplete);
+        QSignalSpy failed(&pix, &KorvaPix::downloadFailed);
+        QSignalSpy progress(&pix, &KorvaPix::downloadProgress);
+        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
         QVERIFY(progress.wait(5000)); // the slow answer is under way
-        pix.DownloadStart(site->url(QStringLiteral("/images/blue.jpg")), KorvaPix::ModeForceUpdate);
+        pix.startDownload(site->url(QStringLiteral("/images/blue.jpg")), KorvaPix::ModeForceUpdate);
         QVERIFY(complete.wait(5000));
-        QCOMPARE(pix.Bytes(), blue);
+        QCOMPARE(pix.bytes(), blue);
         // The site saw the slow answer dropped half-way: it can never show up.
         QTRY_VERIFY_WITH_TIMEOUT(site->log().contains(QStringLiteral("cut GET /images/red.jpg")), 5000);
         QCOMPARE(complete.size(), 1);
         QCOMPARE(failed.size(), 0);
-        QCOMPARE(pix.Bytes(), blue);
+        QCOMPARE(pix.bytes(), blue);
     }
 
     void cancelledDownloadRaisesNothing()
@@ -101,14 +101,14 @@ private slots:
         QVERIFY(site->setMode(QStringLiteral("mode=slow&delay=2000")));
         site->clearLog();
         KorvaPix pix;
-        QSignalSpy complete(&pix, &KorvaPix::DownloadComplete);
-        QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
-        pix.DownloadStart(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        QSignalSpy complete(&pix, &KorvaPix::downloadComplete);
+        QSignalSpy failed(&pix, &KorvaPix::downloadFailed);
+        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
         QTRY_VERIFY_WITH_TIMEOUT(site->log().contains(QStringLiteral("GET /images/red.jpg")), 5000);
-        pix.DownloadCancel();
+        pix.cancelDownload();
         QTRY_VERIFY_WITH_TIMEOUT(site->log().contains(QStringLiteral("cut GET /images/red.jpg")), 5000);
         QCOMPARE(complete.size() + failed.size(), 0);
-        QVERIFY(pix.Busy()); // until the next start
+        QVERIFY(pix.isBusy()); // until the next start
     }
 
     void failures_data()
@@ -126,15 +126,15 @@ private slots:
         if (address.startsWith(u'/'))
             address = site->url(address);
         KorvaPix pix;
-        QSignalSpy complete(&pix, &KorvaPix::DownloadComplete);
-        QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
-        pix.DownloadStart(address, KorvaPix::ModeForceUpdate);
+        QSignalSpy complete(&pix, &KorvaPix::downloadComplete);
+        QSignalSpy failed(&pix, &KorvaPix::downloadFailed);
+        pix.startDownload(address, KorvaPix::ModeForceUpdate);
         QVERIFY(failed.wait(5000));
         QCOMPARE(complete.size(), 0);
         if (number >= 0)
             QCOMPARE(failureNumber(failed), number);
         QVERIFY(!failed.first().at(1).toString().isEmpty());
-        QVERIFY(!pix.Busy());
+        QVERIFY(!pix.isBusy());
     }
 
     void stalledDownloadFailsAtTheTimeOut()
@@ -142,24 +142,24 @@ private slots:
         QVERIFY(site->setMode(QStringLiteral("mode=stall")));
         KorvaPix pix;
         pix.setTimeouts(500, 800);
-        QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
-        pix.DownloadStart(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        QSignalSpy failed(&pix, &KorvaPix::downloadFailed);
+        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
         QVERIFY(failed.wait(5000));
     }
 
     void emptyAddressDoesNothing()
     {
         KorvaPix pix;
-        QSignalSpy complete(&pix, &KorvaPix::DownloadComplete);
-        QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
-        pix.DownloadStart(QString(), KorvaPix::ModeForceUpdate);
-        QVERIFY(!pix.Busy());
+        QSignalSpy complete(&pix, &KorvaPix::downloadComplete);
+        QSignalSpy failed(&pix, &KorvaPix::downloadFailed);
+        pix.startDownload(QString(), KorvaPix::ModeForceUpdate);
+        QVERIFY(!pix.isBusy());
         // A download started after it runs as usual, and nothing came in between.
-        pix.DownloadStart(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
         QVERIFY(complete.wait(5000));
         QCOMPARE(complete.size(), 1);
         QCOMPARE(failed.size(), 0);
-        QCOMPARE(pix.Bytes(), red);
+        QCOMPARE(pix.bytes(), red);
     }
 
     void saveAsWritesTheBytesOnlyAfterSuccess()
@@ -172,22 +172,22 @@ private slots:
             f.write("existing");
         }
         KorvaPix pix;
-        QVERIFY(!pix.SaveAs(target)); // nothing held yet
-        QSignalSpy complete(&pix, &KorvaPix::DownloadComplete);
-        QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
-        pix.DownloadStart(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        QVERIFY(!pix.saveAs(target)); // nothing held yet
+        QSignalSpy complete(&pix, &KorvaPix::downloadComplete);
+        QSignalSpy failed(&pix, &KorvaPix::downloadFailed);
+        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
         QVERIFY(complete.wait(5000));
-        pix.DownloadStart(site->url(QStringLiteral("/images/none.jpg")), KorvaPix::ModeForceUpdate);
+        pix.startDownload(site->url(QStringLiteral("/images/none.jpg")), KorvaPix::ModeForceUpdate);
         QVERIFY(failed.wait(5000));
-        QVERIFY(!pix.SaveAs(target));
+        QVERIFY(!pix.saveAs(target));
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("existing"));
         f.close();
 
-        pix.DownloadStart(site->url(QStringLiteral("/images/blue.jpg")), KorvaPix::ModeForceUpdate);
+        pix.startDownload(site->url(QStringLiteral("/images/blue.jpg")), KorvaPix::ModeForceUpdate);
         QVERIFY(complete.wait(5000));
-        QVERIFY(pix.SaveAs(target));
+        QVERIFY(pix.saveAs(target));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), blue);
     }
@@ -195,19 +195,19 @@ private slots:
     void lastGoodCopyWhenTheNetworkFails()
     {
         KorvaPix pix;
-        QSignalSpy complete(&pix, &KorvaPix::DownloadComplete);
-        QSignalSpy failed(&pix, &KorvaPix::DownloadFailed);
+        QSignalSpy complete(&pix, &KorvaPix::downloadComplete);
+        QSignalSpy failed(&pix, &KorvaPix::downloadFailed);
         const QString address = site->url(QStringLiteral("/images/blue.jpg"));
-        pix.DownloadStart(address, KorvaPix::ModeCacheOnFailure);
+        pix.startDownload(address, KorvaPix::ModeCacheOnFailure);
         QVERIFY(complete.wait(5000));
         QVERIFY(site->setMode(QStringLiteral("mode=fail&status=500")));
-        pix.DownloadStart(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeCacheOnFailure);
+        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeCacheOnFailure);
         QVERIFY(failed.wait(5000)); // never fetched: no copy to fall back on
-        pix.DownloadStart(address, KorvaPix::ModeCacheOnFailure);
+        pix.startDownload(address, KorvaPix::ModeCacheOnFailure);
         QVERIFY(complete.wait(5000));
-        QCOMPARE(pix.Bytes(), blue);
+        QCOMPARE(pix.bytes(), blue);
         // Forcing an update never takes the copy.
-        pix.DownloadStart(address, KorvaPix::ModeForceUpdate);
+        pix.startDownload(address, KorvaPix::ModeForceUpdate);
         QVERIFY(failed.wait(5000));
         QCOMPARE(complete.size(), 2);
     }
@@ -227,7 +227,7 @@ private slots:
         QFETCH(int, transform);
         QFETCH(QSize, size);
         QFETCH(bool, redTopLeft);
-        const QImage image = KorvaPix::LoadImage(jpeg(Qt::red, 40, 20, QImageIOHandler::Transformations(transform)));
+        const QImage image = KorvaPix::decodePicture(jpeg(Qt::red, 40, 20, QImageIOHandler::Transformations(transform)));
         QCOMPARE(image.size(), size);
         const QRgb topLeft = image.pixel(2, 2);
         QCOMPARE(qRed(topLeft) > qBlue(topLeft), redTopLeft);
@@ -235,9 +235,9 @@ private slots:
 
     void loadImageOfNoPicture()
     {
-        QVERIFY(KorvaPix::LoadImage(QByteArray()).isNull());
-        QVERIFY(KorvaPix::LoadImage(QByteArray("not a picture at all")).isNull());
-        QVERIFY(KorvaPix::LoadImage(red.left(100)).width() <= 40); // a cut picture: no crash
+        QVERIFY(KorvaPix::decodePicture(QByteArray()).isNull());
+        QVERIFY(KorvaPix::decodePicture(QByteArray("not a picture at all")).isNull());
+        QVERIFY(KorvaPix::decodePicture(red.left(100)).width() <= 40); // a cut picture: no crash
     }
 };
 

@@ -27,7 +27,7 @@ class TestTemplateVariables : public QObject {
     VariableContext context{QStringLiteral("XX"), QStringLiteral("R7"), QStringLiteral("G3"),
                             QStringLiteral("k"), QStringLiteral("/opt/korva/bin")};
 
-    std::optional<QString> fill(QString &text) { return vars->FillVariables(text, context); }
+    std::optional<QString> fill(QString &text) { return vars->fillVariables(text, context); }
 
     void setHour(const QByteArray &answer) const { site->put(QStringLiteral("utils/gethour.asp"), answer); }
 
@@ -160,7 +160,7 @@ private slots:
         VariableContext c = context;
         c.programFolder = folder;
         QString text = QStringLiteral("%domain0%");
-        QCOMPARE(vars->FillVariables(text, c).value_or(QStringLiteral("failed")), expected);
+        QCOMPARE(vars->fillVariables(text, c).value_or(QStringLiteral("failed")), expected);
     }
 
     void hourVariables_data()
@@ -221,7 +221,7 @@ private slots:
     {
         site->put(QStringLiteral("secondary/utils/getip.asp"), "203.0.113.7");
         QString text = QStringLiteral("u/%ip%.jpg");
-        QCOMPARE(fill(text).value_or(QString()), QStringLiteral("u/") + GetMD5(QStringLiteral("203-0-113-7")) + ".jpg");
+        QCOMPARE(fill(text).value_or(QString()), QStringLiteral("u/") + md5Hex(QStringLiteral("203-0-113-7")) + ".jpg");
         QCOMPARE(site->log(), QStringList{QStringLiteral("GET /secondary/utils/getip.asp")});
 
         site->remove(QStringLiteral("secondary/utils/getip.asp"));
@@ -268,11 +268,11 @@ private slots:
         fake.answers[QStringLiteral("http://secondary.test/utils/getip.asp")] = QStringLiteral("10.0.0.1");
         fake.answers[QStringLiteral("http://product.test/utils/gethour.asp")] = QStringLiteral("9");
         fake.answers[QStringLiteral("http://product.test/utils/getwall.asp?cc=XX&wid=k")] = QStringLiteral("w");
-        fake.answers[QStringLiteral("http://product.test/utils/getckw.asp?cc=XX&ckw=a.%1-w").arg(GetMD5(QStringLiteral("10-0-0-1")))] =
+        fake.answers[QStringLiteral("http://product.test/utils/getckw.asp?cc=XX&ckw=a.%1-w").arg(md5Hex(QStringLiteral("10-0-0-1")))] =
             QStringLiteral("found");
         TemplateVariables ownVars(clock, random, settings, system, own, fake);
         QString text = QStringLiteral("?a %ip%-%wall%");
-        QCOMPARE(ownVars.FillVariables(text, context).value_or(QString()), QStringLiteral("found"));
+        QCOMPARE(ownVars.fillVariables(text, context).value_or(QString()), QStringLiteral("found"));
         QCOMPARE(fake.asked.size(), 3);
         QCOMPARE(fake.asked.at(0), QStringLiteral("http://secondary.test/utils/getip.asp"));
         QCOMPARE(fake.asked.at(1), QStringLiteral("http://product.test/utils/getwall.asp?cc=XX&wid=k"));

@@ -75,8 +75,8 @@ private slots:
     void textOfAFile()
     {
         NetWebClient web(system, clock);
-        QCOMPARE(web.GetWebText(site->url(QStringLiteral("/utils/gethour.asp"))), QStringLiteral("15"));
-        QCOMPARE(web.GetWebText(site->url(QStringLiteral("/utils/getwall.asp?cc=XX&wid=k"))), QStringLiteral("wall for XX"));
+        QCOMPARE(web.fetchText(site->url(QStringLiteral("/utils/gethour.asp"))), QStringLiteral("15"));
+        QCOMPARE(web.fetchText(site->url(QStringLiteral("/utils/getwall.asp?cc=XX&wid=k"))), QStringLiteral("wall for XX"));
         QCOMPARE(site->log(), QStringList({QStringLiteral("GET /utils/gethour.asp"),
                                            QStringLiteral("GET /utils/getwall.asp?cc=XX&wid=k")}));
         QCOMPARE(tempFiles(), QStringList());
@@ -86,7 +86,7 @@ private slots:
     {
         site->put(QStringLiteral("t.txt"), "Gr\xc3\xbc\xc3\x9f\x65 \xe2\x82\xac");
         NetWebClient web(system, clock);
-        QCOMPARE(web.GetWebText(site->url(QStringLiteral("/t.txt"))), QStringLiteral(u"Grüße €"));
+        QCOMPARE(web.fetchText(site->url(QStringLiteral("/t.txt"))), QStringLiteral(u"Grüße €"));
     }
 
     void failuresGiveEmptyAndLeaveNoTempFile_data()
@@ -106,9 +106,9 @@ private slots:
             QVERIFY(site->setMode(mode));
         NetWebClient web(system, clock);
         const QString address = path.isEmpty() ? QStringLiteral("file:///etc/hostname") : site->url(path);
-        QCOMPARE(web.GetWebText(address), QString());
-        QCOMPARE(web.GetWebFile(address), QString());
-        QCOMPARE(web.GetWebFeed(address), QString());
+        QCOMPARE(web.fetchText(address), QString());
+        QCOMPARE(web.fetchFile(address), QString());
+        QCOMPARE(web.fetchFeed(address), QString());
         QCOMPARE(tempFiles(), QStringList());
     }
 
@@ -118,7 +118,7 @@ private slots:
         const QString address = QStringLiteral("http://127.0.0.1:%1/utils/gethour.asp").arg(KorvaSite::unusedPort());
         QElapsedTimer t;
         t.start();
-        QCOMPARE(web.GetWebText(address), QString());
+        QCOMPARE(web.fetchText(address), QString());
         // Far below the default time-out: a refusal is not waited out.
         QVERIFY2(t.elapsed() < WebLimits::IdleTimeoutMs / 2, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(tempFiles(), QStringList());
@@ -131,7 +131,7 @@ private slots:
         web.setTimeouts(800, 1200);
         QElapsedTimer t;
         t.start();
-        QCOMPARE(web.GetWebText(site->url(QStringLiteral("/utils/gethour.asp"))), QString());
+        QCOMPARE(web.fetchText(site->url(QStringLiteral("/utils/gethour.asp"))), QString());
         QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(tempFiles(), QStringList());
     }
@@ -144,7 +144,7 @@ private slots:
         qunsetenv(WebLimits::TimeoutEnv);
         QElapsedTimer t;
         t.start();
-        QCOMPARE(web.GetWebFile(site->url(QStringLiteral("/utils/gethour.asp"))), QString());
+        QCOMPARE(web.fetchFile(site->url(QStringLiteral("/utils/gethour.asp"))), QString());
         QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
     }
 
@@ -155,18 +155,18 @@ private slots:
         site->put(QStringLiteral("big.txt"), QByteArray(10000, 'x'));
         NetWebClient web(system, clock);
         web.setTimeouts(1000, 5000);
-        QCOMPARE(web.GetWebText(site->url(QStringLiteral("/big.txt"))).size(), 10000);
+        QCOMPARE(web.fetchText(site->url(QStringLiteral("/big.txt"))).size(), 10000);
     }
 
     void bodiesOverTheLimitFail()
     {
         site->put(QStringLiteral("huge.txt"), QByteArray(int(WebLimits::TextBodyBytes) + 1, 'x'));
         NetWebClient web(system, clock);
-        QCOMPARE(web.GetWebText(site->url(QStringLiteral("/huge.txt"))), QString());
-        QCOMPARE(web.GetWebFeed(site->url(QStringLiteral("/huge.txt"))), QString());
+        QCOMPARE(web.fetchText(site->url(QStringLiteral("/huge.txt"))), QString());
+        QCOMPARE(web.fetchFeed(site->url(QStringLiteral("/huge.txt"))), QString());
         QCOMPARE(tempFiles(), QStringList());
         // The same body is within the limit of a file.
-        const QString file = web.GetWebFile(site->url(QStringLiteral("/huge.txt")));
+        const QString file = web.fetchFile(site->url(QStringLiteral("/huge.txt")));
         QVERIFY(!file.isEmpty());
         QCOMPARE(QFileInfo(file).size(), WebLimits::TextBodyBytes + 1);
     }
@@ -188,8 +188,8 @@ private slots:
         site->put(QStringLiteral("a.png"), "first");
         site->put(QStringLiteral("b.png"), "second");
         NetWebClient web(system, clock); // the clock stands still: both in the same second
-        const QString a = web.GetWebFile(site->url(QStringLiteral("/a.png")));
-        const QString b = web.GetWebFile(site->url(QStringLiteral("/b.png")));
+        const QString a = web.fetchFile(site->url(QStringLiteral("/a.png")));
+        const QString b = web.fetchFile(site->url(QStringLiteral("/b.png")));
         QVERIFY(!a.isEmpty() && !b.isEmpty());
         QVERIFY(a != b);
         QCOMPARE(QFileInfo(a).path(), QDir(temp->path()).path());
@@ -205,7 +205,7 @@ private slots:
     {
         site->put(QStringLiteral("webfeed/RizoroZuz.asp?id=news"), "http://h/a.jpg\r\nhttp://h/b.jpg\r\n");
         NetWebClient web(system, clock);
-        const QString feed = web.GetWebFeed(site->url(QStringLiteral("/webfeed/RizoroZuz.asp?id=news")));
+        const QString feed = web.fetchFeed(site->url(QStringLiteral("/webfeed/RizoroZuz.asp?id=news")));
         QFile f(feed);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("http://h/a.jpg\r\nhttp://h/b.jpg\r\n"));
@@ -215,16 +215,16 @@ private slots:
     {
         site->put(QStringLiteral("pic.jpg"), "new picture");
         const QString target = temp->filePath(QStringLiteral("share/kw/pic.jpg"));
-        QVERIFY(MakeFolderPath(QFileInfo(target).path()));
+        QVERIFY(::makeFolderPath(QFileInfo(target).path()));
         {
             QFile f(target);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("old picture");
         }
         NetWebClient web(system, clock);
-        QVERIFY(!web.DownloadToDisk(site->url(QStringLiteral("/missing.jpg")), target));
+        QVERIFY(!web.downloadToFile(site->url(QStringLiteral("/missing.jpg")), target));
         QVERIFY(site->setMode(QStringLiteral("mode=fail&status=500")));
-        QVERIFY(!web.DownloadToDisk(site->url(QStringLiteral("/pic.jpg")), target));
+        QVERIFY(!web.downloadToFile(site->url(QStringLiteral("/pic.jpg")), target));
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("old picture"));
@@ -232,24 +232,24 @@ private slots:
         QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files), QStringList{QStringLiteral("pic.jpg")});
 
         QVERIFY(site->setMode(QStringLiteral("mode=ok")));
-        QVERIFY(web.DownloadToDisk(site->url(QStringLiteral("/pic.jpg")), target));
+        QVERIFY(web.downloadToFile(site->url(QStringLiteral("/pic.jpg")), target));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("new picture"));
-        QVERIFY(!web.DownloadToDisk(site->url(QStringLiteral("/pic.jpg")), temp->filePath(QStringLiteral("no/such/folder/x.jpg"))));
+        QVERIFY(!web.downloadToFile(site->url(QStringLiteral("/pic.jpg")), temp->filePath(QStringLiteral("no/such/folder/x.jpg"))));
     }
 
     void makeFolderPath()
     {
         const QString deep = temp->filePath(QStringLiteral("a/b/c"));
-        QVERIFY(MakeFolderPath(deep));
+        QVERIFY(::makeFolderPath(deep));
         QVERIFY(QFileInfo(deep).isDir());
-        QVERIFY(MakeFolderPath(deep)); // already there
+        QVERIFY(::makeFolderPath(deep)); // already there
         QFile f(temp->filePath(QStringLiteral("plain")));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        QVERIFY(!MakeFolderPath(f.fileName()));                       // a file is no folder
-        QVERIFY(!MakeFolderPath(f.fileName() + QStringLiteral("/sub"))); // nor can hold one
-        QVERIFY(!MakeFolderPath(QString()));
+        QVERIFY(!::makeFolderPath(f.fileName()));                       // a file is no folder
+        QVERIFY(!::makeFolderPath(f.fileName() + QStringLiteral("/sub"))); // nor can hold one
+        QVERIFY(!::makeFolderPath(QString()));
     }
 };
 

@@ -29,16 +29,16 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, digest);
-        QCOMPARE(GetMD5(text), digest);
-        QCOMPARE(CMD5().MD5(text), digest);
+        QCOMPARE(md5Hex(text), digest);
+        QCOMPARE(Md5Digest().hex(text), digest);
     }
 
     void md5TakesTheLowByteOfEachCharacter()
     {
         // U+0161 and U+0061 share their low byte, so they hash alike; "é" (U+00E9) is the
         // single byte E9, not its two UTF-8 bytes.
-        QCOMPARE(GetMD5(QStringLiteral("\u0161bc")), GetMD5(QStringLiteral("abc")));
-        QCOMPARE(GetMD5(QStringLiteral("\u00e9")),
+        QCOMPARE(md5Hex(QStringLiteral("\u0161bc")), md5Hex(QStringLiteral("abc")));
+        QCOMPARE(md5Hex(QStringLiteral("\u00e9")),
                  QString::fromLatin1(QCryptographicHash::hash(QByteArray("\xe9"), QCryptographicHash::Md5).toHex()));
     }
 
@@ -58,7 +58,7 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(QString, domain);
-        QCOMPARE(GetDomain(address), domain);
+        QCOMPARE(domainOf(address), domain);
     }
 
     void jpegRoad_data()
@@ -78,7 +78,7 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(bool, async);
-        QCOMPARE(WebJpegGoesAsync(address), async);
+        QCOMPARE(fetchedInBackground(address), async);
     }
 
     void rootPath_data()
@@ -98,17 +98,17 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, root);
-        QCOMPARE(RootPath(path), root);
+        QCOMPARE(::rootPath(path), root);
     }
 
     void stamps()
     {
         FakeClock clock;
         clock.at = QDateTime(QDate(2026, 3, 3), QTime(9, 5, 7));
-        QCOMPARE(TimeStamp(clock), QStringLiteral("20260303-090507"));
-        QCOMPARE(DayStamp(clock), QStringLiteral("20260303"));
+        QCOMPARE(timeStamp(clock), QStringLiteral("20260303-090507"));
+        QCOMPARE(dayStamp(clock), QStringLiteral("20260303"));
         clock.at = QDateTime(QDate(2031, 12, 31), QTime(23, 59, 59));
-        QCOMPARE(TimeStamp(clock), QStringLiteral("20311231-235959"));
+        QCOMPARE(timeStamp(clock), QStringLiteral("20311231-235959"));
     }
 
     void randomBounds_data()
@@ -134,8 +134,8 @@ private slots:
         QFETCH(int, digit);
         FakeRandom random;
         random.draws << fraction << fraction;
-        QCOMPARE(RandomNumber(random, lower, upper), result);
-        QCOMPARE(RandomDigit(random), digit);
+        QCOMPARE(randomNumber(random, lower, upper), result);
+        QCOMPARE(randomDigit(random), digit);
     }
 
     void tempNamesAreUniqueWithinOneSecond()
@@ -152,7 +152,7 @@ private slots:
             QCOMPARE(QFileInfo(path).size(), 0);
         }
         // The first name is the plain one: the MD5 of the computer, "-" and the time.
-        QCOMPARE(QFileInfo(first).fileName(), GetMD5(TempDownload::seedText(QStringLiteral("BOX"), now, 0)) + ".tmp");
+        QCOMPARE(QFileInfo(first).fileName(), md5Hex(TempDownload::seedText(QStringLiteral("BOX"), now, 0)) + ".tmp");
         QVERIFY(TempDownload::seedText(QStringLiteral("BOX"), now, 0).startsWith(QStringLiteral("BOX-")));
     }
 
@@ -161,7 +161,7 @@ private slots:
         // Someone else's link under the expected name must not be written through.
         QTemporaryDir dir;
         const QDateTime now(QDate(2026, 3, 3), QTime(9, 30, 15));
-        const QString expected = dir.filePath(GetMD5(TempDownload::seedText(QStringLiteral("BOX"), now, 0)) + ".tmp");
+        const QString expected = dir.filePath(md5Hex(TempDownload::seedText(QStringLiteral("BOX"), now, 0)) + ".tmp");
         const QString victim = dir.filePath(QStringLiteral("victim"));
         QVERIFY(QFile::link(victim, expected)); // dangling: the target does not exist yet
         const QString got = TempDownload::reserve(dir.path(), QStringLiteral("BOX"), now);

@@ -140,7 +140,7 @@ private slots:
         SurfaceFixture f;
         f.surface.setPicture(QImage(30, 10, QImage::Format_RGB32));
         f.list.reset(QStringLiteral("first"));
-        f.list.AppendEntry(dir.filePath(QStringLiteral("bad.jpg")));
+        f.list.append(dir.filePath(QStringLiteral("bad.jpg")));
         f.nav.setCurrentIndex(1);
         f.loader.loadPicture(f.nav.currentSource());
         QVERIFY(f.calls.isEmpty());
@@ -156,7 +156,7 @@ private slots:
         writeBytes(path, encoded(halfTransparent(), "PNG"));
         SurfaceFixture f;
         f.list.reset(QStringLiteral("zero"));
-        f.list.AppendEntry(dir.filePath(QStringLiteral("pic_%x%.png")));
+        f.list.append(dir.filePath(QStringLiteral("pic_%x%.png")));
         f.nav.setCurrentIndex(1);
         f.loader.loadPicture(f.nav.currentSource());
         QVERIFY(f.loader.pictureReady());
@@ -185,7 +185,7 @@ private slots:
         SurfaceFixture f;
         f.list.reset(path);
         for (int i = 1; i < entries; ++i)
-            f.list.AppendEntry(QStringLiteral("other%1.bmp").arg(i));
+            f.list.append(QStringLiteral("other%1.bmp").arg(i));
         f.loader.loadPicture(path);
         QCOMPARE(f.calls.contains(QStringLiteral("caption Korva Dovodi -a.bmp")), captioned);
     }

@@ -1,30 +1,31 @@
-#include "config/CIni.h"
+#include "config/IniFile.h"
 
 #include "config/ProfileFile.h"
 
 #include <cstring>
 
-bool CDS_CIni::checkFileName()
+bool IniFile::checkFileName()
 {
     if (!m_fileName.isEmpty())
         return true;
-    m_lastErrorDescription = QStringLiteral("No filename specified");
+    m_errorString = QStringLiteral("No filename specified");
     return false;
 }
 
-void CDS_CIni::recordFailure(int systemError)
+void IniFile::recordFailure(int systemError)
 {
-    m_lastErrorCode = systemError;
+    m_errorCode = systemError;
     if (systemError == 0) {
-        m_lastErrorDescription = QStringLiteral("An unknown error has occured");
+        // Spelled as callers have always seen it; they may compare the text.
+        m_errorString = QStringLiteral("An unknown error has occured");
         return;
     }
     char buffer[255];
     const char *message = strerror_r(systemError, buffer, sizeof buffer);
-    m_lastErrorDescription = QString::fromLocal8Bit(message).left(254);
+    m_errorString = QString::fromLocal8Bit(message).left(254);
 }
 
-QStringList CDS_CIni::throughBuffer(const QStringList &entries, int bufferChars)
+QStringList IniFile::throughBuffer(const QStringList &entries, int bufferChars)
 {
     // Lay the entries out as the system would: each ended by NUL, the run by one more.
     QString run;
@@ -51,81 +52,81 @@ QStringList CDS_CIni::throughBuffer(const QStringList &entries, int bufferChars)
     return out;
 }
 
-bool CDS_CIni::ReadValue(const QString &psSection, const QString &psKey, QString &psValue)
+bool IniFile::readValue(const QString &section, const QString &key, QString &value)
 {
     if (!checkFileName())
         return false;
     ProfileFile file(m_fileName);
-    const auto value = file.readString(psSection, psKey);
-    if (!value || value->isEmpty()) {
+    const auto stored = file.readString(section, key);
+    if (!stored || stored->isEmpty()) {
         recordFailure(file.lastError());
         return false;
     }
-    psValue = value->left(ValueBufferChars - 1);
+    value = stored->left(ValueBufferChars - 1);
     return true;
 }
 
-bool CDS_CIni::ReadSection(const QString &psSection, QStringList &psKeys, QStringList &psValues)
+bool IniFile::readSection(const QString &section, QStringList &keys, QStringList &values)
 {
     if (!checkFileName())
         return false;
     ProfileFile file(m_fileName);
-    const auto entries = file.sectionEntries(psSection);
+    const auto entries = file.sectionEntries(section);
     const QStringList held = entries ? throughBuffer(*entries, SectionBufferChars) : QStringList();
     if (held.isEmpty()) {
         recordFailure(file.lastError());
         return false;
     }
-    psKeys.clear();
-    psValues.clear();
+    keys.clear();
+    values.clear();
     for (const QString &entry : held) {
         const qsizetype eq = entry.indexOf(u'=');
-        psKeys << entry.left(eq);
-        psValues << entry.mid(eq + 1);
+        keys << entry.left(eq);
+        values << entry.mid(eq + 1);
     }
     return true;
 }
 
-bool CDS_CIni::WriteValue(const QString &psSection, const QString &psKey, const QString &psValue)
+bool IniFile::writeValue(const QString &section, const QString &key, const QString &value)
 {
     if (!checkFileName())
         return false;
     ProfileFile file(m_fileName);
-    if (file.writeString(psSection, psKey, psValue))
+    if (file.writeString(section, key, value))
         return true;
     recordFailure(file.lastError());
     return false;
 }
 
-bool CDS_CIni::WriteSection(const QString &psSection, const QStringList &psKeys, const QStringList &psValues)
+bool IniFile::writeSection(const QString &section, const QStringList &keys, const QStringList &values)
 {
     if (!checkFileName())
         return false;
-    if (psKeys.size() != psValues.size()) {
-        m_lastErrorDescription = QStringLiteral("Key array and Value array must be of the same size");
+    if (keys.size() != values.size()) {
+        m_errorString = QStringLiteral("Key array and Value array must be of the same size");
         return false;
     }
     QStringList entries;
-    for (qsizetype i = 0; i < psKeys.size(); ++i)
-        entries << psKeys[i] + u'=' + psValues[i];
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        entries << keys[i] + u'=' + values[i];
     ProfileFile file(m_fileName);
-    if (file.writeSection(psSection, entries))
+    if (file.writeSection(section, entries))
         return true;
     recordFailure(file.lastError());
     return false;
 }
 
-bool CDS_CIni::Enum_SectionNames(QStringList &psSectionNames)
+bool IniFile::sectionNames(QStringList &names)
 {
     if (!checkFileName())
         return false;
     ProfileFile file(m_fileName);
-    const auto names = file.sectionNames();
-    const QStringList held = names ? throughBuffer(*names, SectionBufferChars) : QStringList();
+    const auto found = file.sectionNames();
+    const QStringList held = found ? throughBuffer(*found, SectionBufferChars) : QStringList();
     if (held.isEmpty()) {
         recordFailure(file.lastError());
         return false;
     }
-    psSectionNames = held;
+    names = held;
     return true;
 }
