@@ -7,13 +7,13 @@ set(CPACK_PACKAGE_VERSION ${KORVA_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Korva Dovodi developers")
 set(CPACK_PACKAGE_CONTACT "The Korva Dovodi developers <korvacm@packages.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "borderless picture window that fits each picture")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"borderless picture window that fits each picture
- Korva Dovodi shows one picture at a time in a black, borderless window that
- stays on top and takes the size of the picture. It steps through pictures
- from files, folder patterns, playlists, the clipboard and the web, runs
- slideshows, zooms and pans, and lets the user draw on the picture. It is an
- add-on to the main Korva application and shares its settings.")
+# CPack puts the summary first and indents these lines itself.
+set(CPACK_PACKAGE_DESCRIPTION
+"Korva Dovodi shows one picture at a time in a black, borderless window that
+stays on top and takes the size of the picture. It steps through pictures
+from files, folder patterns, playlists, the clipboard and the web, runs
+slideshows, zooms and pans, and lets the user draw on the picture. It is an
+add-on to the main Korva application and shares its settings.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build and the tests need, then builds into build/.
 # Quiet and quick when everything is already present.
-#   scripts/setup.sh [--werror] [--no-build]
+#   scripts/setup.sh [--werror] [--no-build] [--packaging]
+# --packaging adds the package checker that scripts/package.sh runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 werror=OFF
 build=1
+packaging=0
 for arg in "$@"; do
   case "$arg" in
     --werror) werror=ON ;;
     --no-build) build=0 ;;
+    --packaging) packaging=1 ;;
     *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
   esac
 done
@@ -27,6 +30,7 @@ packages=(
   # icon, and builds the Debian package with its library dependencies
   desktop-file-utils man-db groff-base librsvg2-bin dpkg-dev file
 )
+((packaging)) && packages+=(lintian)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/MirrorWindow.h"
+#include "app/ProgramInfo.h"
 #include "app/WindowRegistry.h"
 #include "config/SettingsStore.h"
 #include "platform/Clock.h"
@@ -15,11 +16,19 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#define KORVA_STR2(x) #x
-#define KORVA_STR(x) KORVA_STR2(x)
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    // Answered before any application object: no display is needed and no settings are read.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const auto answer = ProgramInfo::answerFor(arguments)) {
+        std::fputs(answer->toLocal8Bit().constData(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
     // Every window counts as a running instance for a later kiosk start, not only kiosks.
@@ -33,9 +42,7 @@ int main(int argc, char *argv[])
     XdgShellOpen shell(launcher);
     SystemRandom random;
     NetWebClient web(system, clock);
-    ProgramFile program{QCoreApplication::applicationFilePath(),
-                        QStringLiteral(KORVA_STR(KORVA_VERSION_MAJOR) "." KORVA_STR(KORVA_VERSION_MINOR) "." KORVA_STR(
-                            KORVA_VERSION_PATCH))};
+    ProgramFile program{QCoreApplication::applicationFilePath(), ProgramInfo::version()};
     // The program is known by the name it was started under: a link named korvacm-news
     // starts the keyword service for "news".
     const QString invoked = QString::fromLocal8Bit(argv[0]);
