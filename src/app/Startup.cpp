@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "app/AppLog.h"
+
 #include "app/CommandLine.h"
 #include "base/TextStamps.h"
 #include "web/Md5.h"
@@ -47,8 +49,12 @@ Startup::Outcome Startup::load(const QString &commandLine)
 
     // The kind of start, and whether this start may run at all.
     kindOfStart();
-    if (!countStart())
+    qCDebug(appLog) << "start: kiosk" << m_facts.kioskMode << "keyword program" << m_facts.keywordExeMode
+                    << "clone" << m_facts.isClone;
+    if (!countStart()) {
+        qCInfo(appLog) << "the main application has not run yet; the window does not open";
         return Outcome::End;
+    }
 
     // Who and where we are.
     SystemInfo &system = m_services.system;
@@ -64,10 +70,14 @@ Startup::Outcome Startup::load(const QString &commandLine)
         const QString keyword = store.value(QLatin1String(Setting::ScreenSaverKeyword));
         m_target = QStringLiteral("content ") + (keyword.isEmpty() ? QStringLiteral("411") : keyword);
         m_facts.slideHorizontal = true;
-        if (m_host.otherInstanceRunning())
+        if (m_host.otherInstanceRunning()) {
+            qCInfo(appLog) << "a kiosk start ends: another window of this session is running";
             return Outcome::End;
-        if (m_services.fetchText(m_facts.siteBaseUrl + QLatin1String(WebPath::CheckOnline)).isEmpty())
+        }
+        if (m_services.fetchText(m_facts.siteBaseUrl + QLatin1String(WebPath::CheckOnline)).isEmpty()) {
+            qCInfo(appLog) << "a kiosk start ends: the product web site does not answer";
             return Outcome::End;
+        }
         m_startSlideshow = true;
     }
 
@@ -110,8 +120,10 @@ Startup::Outcome Startup::load(const QString &commandLine)
     // The first content; from here every failing step is skipped, and remembered.
     firstLoad();
     m_host.startKeywordPanel();
-    if (!lockKiosk())
+    if (!lockKiosk()) {
+        qCInfo(appLog) << "a kiosk start ends: another kiosk holds the lock file";
         return Outcome::End;
+    }
     secondLoad();
 
     // The finishing touches.

@@ -1,5 +1,7 @@
 #include "base/FileHelpers.h"
 
+#include "base/BaseLog.h"
+
 #include "base/FolderListing.h"
 #include "base/NameMatcher.h"
 
@@ -125,8 +127,8 @@ void logToFile(const QString &path, const QString &text, bool overwrite)
     QFile file(path);
     const QIODevice::OpenMode mode = overwrite ? QIODevice::WriteOnly | QIODevice::Truncate
                                                : QIODevice::WriteOnly | QIODevice::Append;
-    if (file.open(mode))
-        file.write((text + QLatin1String("\r\n")).toUtf8());
+    if (!file.open(mode) || file.write((text + QLatin1String("\r\n")).toUtf8()) < 0)
+        qCInfo(baseLog).noquote() << "cannot write" << path << "-" << file.errorString();
 }
 
 int writeAndHoldFile(const QString &path, const QString &text)

@@ -1,5 +1,7 @@
 #include "base/PictureDecoder.h"
 
+#include "base/BaseLog.h"
+
 #include <QImageReader>
 
 namespace PictureDecoder {
@@ -14,8 +16,10 @@ bool read(const QString &path, QImage &into)
     reader.setAllocationLimit(AllocationLimitMb);
     // Read into a fresh image and move it over, so a failed read leaves 'into' untouched.
     QImage image;
-    if (!reader.read(&image))
+    if (!reader.read(&image)) {
+        qCInfo(baseLog).noquote() << "cannot decode" << path << "-" << reader.errorString();
         return false;
+    }
     into = std::move(image);
     return true;
 }

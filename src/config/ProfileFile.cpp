@@ -1,5 +1,6 @@
 #include "config/ProfileFile.h"
 
+#include "config/ConfigLog.h"
 #include "platform/AtomicFile.h"
 
 #include <QFile>
@@ -135,6 +136,8 @@ std::optional<ProfileFile::Lines> ProfileFile::loadForWrite()
     auto lines = load();
     if (!lines && m_error == ENOENT)
         return Lines{};
+    if (!lines)
+        qCInfo(configLog).noquote() << "cannot read" << m_path << "to change it -" << qt_error_string(m_error);
     return lines;
 }
 
@@ -144,6 +147,8 @@ bool ProfileFile::save(const Lines &lines)
     for (const QString &line : lines.text)
         text += line + lines.eol;
     m_error = AtomicFile::write(m_path, text.toUtf8());
+    if (m_error != 0)
+        qCInfo(configLog).noquote() << "cannot write" << m_path << "-" << qt_error_string(m_error);
     return m_error == 0;
 }
 

@@ -1,5 +1,6 @@
 // Playlists, pasted text, the copy file and the Send To file list.
 #include "base/FileHelpers.h"
+#include "content/ContentLog.h"
 #include "content/ListSources.h"
 #include "config/MeetingPoints.h"
 #include "content/ListText.h"
@@ -13,8 +14,10 @@ using namespace FileHelpers;
 void ListSources::loadPlayList(const QString &file, const QString &text)
 {
     const QString whole = text.isEmpty() ? loadFromFile(file) : text;
-    if (whole.isEmpty())
+    if (whole.isEmpty()) {
+        qCInfo(contentLog).noquote() << "the playlist" << file << "is empty or cannot be read";
         return;
+    }
     QStringList lines = splitLines(whole);
     // The saver ends every line with a line break, so the part after the last one is empty.
     if (lines.size() > 1 && trimSpaces(lines.last()).isEmpty())
@@ -79,8 +82,8 @@ QString ListSources::copyFilePath() const
 void ListSources::copyCurrentToShare()
 {
     const QString path = copyFilePath();
-    if (!path.isEmpty())
-        writeOwnFile(path, (m_list.current().source + QLatin1String("\r\n")).toUtf8());
+    if (!path.isEmpty() && !writeOwnFile(path, (m_list.current().source + QLatin1String("\r\n")).toUtf8()))
+        qCInfo(contentLog).noquote() << "cannot write the copy file" << path;
 }
 
 QString ListSources::copyFileText()

@@ -1,5 +1,7 @@
 #include "keys/DesktopPrograms.h"
 
+#include "keys/KeysLog.h"
+
 #include "config/MeetingPoints.h"
 #include "config/ProfileFile.h"
 #include "platform/ProcessLauncher.h"
@@ -50,8 +52,10 @@ bool DesktopPrograms::startPainter(const QString &file)
     if (!isExistingFile(file))
         return false;
     QStringList pieces = ProcessLauncher::splitCommandLine(painterCommand());
-    if (pieces.isEmpty())
+    if (pieces.isEmpty()) {
+        qCInfo(keysLog) << "no painting program is set or installed";
         return false;
+    }
     const QString program = pieces.takeFirst();
     return m_launcher.start(program, pieces << file, WindowStyle::NormalFocus);
 }

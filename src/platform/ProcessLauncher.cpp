@@ -1,5 +1,7 @@
 #include "platform/ProcessLauncher.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -68,13 +70,21 @@ QString SystemLauncher::resolveProgram(const QString &program)
 bool SystemLauncher::start(const QString &program, const QStringList &arguments, WindowStyle)
 {
     const QString path = resolveProgram(program);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        qCInfo(platformLog).noquote() << "cannot start" << program << "- no such program";
         return false;
+    }
     QProcess process;
     process.setProgram(path);
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    return process.startDetached();
+    // The arguments stay out of the log: they may be addresses with the user's names in them.
+    if (!process.startDetached()) {
+        qCInfo(platformLog).noquote() << "cannot start" << path << "-" << process.errorString();
+        return false;
+    }
+    qCDebug(platformLog).noquote() << "started" << path;
+    return true;
 }

@@ -1,5 +1,7 @@
 #include "search/FileSearch.h"
 
+#include "search/SearchLog.h"
+
 #include "base/EventPump.h"
 #include "base/FolderListing.h"
 #include "base/NameMatcher.h"
@@ -87,6 +89,8 @@ private:
         Frame frame{folder, {}, 0};
         if (listFolder(folder, frame.entries, &m_pump, m_details))
             m_stack.push_back(std::move(frame));
+        else
+            qCDebug(searchLog).noquote() << "cannot read the folder" << folder << "- searching on";
     }
 
     void visit(const QString &folder, const FolderEntry &entry)

@@ -1,6 +1,7 @@
 #include "sysinfo/LinuxSystemInfo.h"
 
 #include "sysinfo/InputWatch.h"
+#include "sysinfo/SysInfoLog.h"
 #include "sysinfo/SystemInfoRules.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSysInfo>
+
+#include <utility>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
@@ -65,8 +68,12 @@ qint64 LinuxSystemInfo::xIdleMilliseconds()
     if (!display)
         return -1;
     int eventBase = 0, errorBase = 0;
-    if (!::XScreenSaverQueryExtension(display, &eventBase, &errorBase))
+    if (!::XScreenSaverQueryExtension(display, &eventBase, &errorBase)) {
+        static bool told = false;
+        if (!std::exchange(told, true))
+            qCInfo(sysInfoLog) << "the X server has no screen-saver extension; idle time counts this program's input only";
         return -1;
+    }
     XScreenSaverInfo *info = ::XScreenSaverAllocInfo();
     if (!info)
         return -1;
@@ -108,6 +115,8 @@ OsVersionInfo LinuxSystemInfo::osVersionInfo() const
     QString osRelease = readText(QStringLiteral("/etc/os-release"));
     if (osRelease.isEmpty())
         osRelease = readText(QStringLiteral("/usr/lib/os-release"));
+    if (osRelease.isEmpty())
+        qCInfo(sysInfoLog) << "no os-release file; the system's name is the kernel's alone";
     return SystemInfoRules::linuxVersionInfo(SystemInfoRules::parseOsRelease(osRelease),
                                              QString::fromLocal8Bit(u.release));
 }

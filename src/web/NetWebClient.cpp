@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "sysinfo/SystemInfo.h"
 #include "web/TempDownload.h"
+#include "web/WebLog.h"
 #include "web/WebFetch.h"
 
 #include <QFile>
@@ -32,13 +33,19 @@ bool NetWebClient::download(const QString &address, const QString &path, const W
     // The body goes to a new file beside the target, which replaces the target only
     // when the download is whole.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCInfo(webLog).noquote() << "cannot save a download to" << path << "-" << file.errorString();
         return false;
+    }
     if (!WebFetch::fetchNow(m_network, address, options, &file).ok()) {
         file.cancelWriting(); // the new file is discarded, the target untouched
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        qCInfo(webLog).noquote() << "cannot save a download to" << path << "-" << file.errorString();
+        return false;
+    }
+    return true;
 }
 
 QString NetWebClient::downloadToTempFile(const QString &address, const WebOptions &options)

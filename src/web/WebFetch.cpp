@@ -1,5 +1,7 @@
 #include "web/WebFetch.h"
 
+#include "web/WebLog.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QIODevice>
@@ -57,6 +59,7 @@ void WebFetch::start()
         });
         return;
     }
+    qCDebug(webLog).noquote() << "fetching" << addressForLog(m_address);
     m_deadline.start(m_options.totalTimeoutMs);
     m_reply = m_network.get(makeRequest(url, m_options));
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &WebFetch::onMetaData);
@@ -135,6 +138,8 @@ void WebFetch::fail(WebResult::Kind kind, int number, const QString &description
     if (m_done)
         return;
     m_result = {kind, number, description};
+    qCInfo(webLog).noquote() << "download failed:" << addressForLog(m_address) << "-" << description
+                             << QStringLiteral("(%1)").arg(number);
     finish();
 }
 

@@ -1,5 +1,7 @@
 #include "window/PictureLoader.h"
 
+#include "window/WindowLog.h"
+
 #include "base/Captions.h"
 #include "base/FileHelpers.h"
 #include "base/PictureDecoder.h"
@@ -39,8 +41,10 @@ void PictureLoader::loadPicture(const QString &source)
     } else {
         QImage picture;
         bool overWhite = false;
-        if (!loadLocal(text, picture, &overWhite))
+        if (!loadLocal(text, picture, &overWhite)) {
+            qCInfo(windowLog).noquote() << "cannot show" << text << "- the window keeps its picture";
             return; // the surface keeps its picture; nothing else changes
+        }
         m_surface.setPicture(std::move(picture));
         m_ready = true;
         m_host.showWindow();

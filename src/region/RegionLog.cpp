@@ -1,0 +1,3 @@
+#include "region/RegionLog.h"
+
+Q_LOGGING_CATEGORY(regionLog, "korva.region", QtWarningMsg)
