@@ -104,7 +104,11 @@ private slots:
         const QRegularExpression both(midway);
         const QRegularExpression whole(QStringLiteral("^(o+|n+)$"));
         int split = 0;
+        qsizetype newShown = 0;
         for (const QString &line : seen) {
+            // The new picture only ever gains ground: the motion never steps back.
+            QVERIFY2(line.count(u'n') >= newShown, qPrintable(seen.join(u'\n')));
+            newShown = line.count(u'n');
             // Every screenshot shows the old picture, the new one, or the two side by side
             // with nothing between them: no gap, no frame with one moved and the other not.
             QVERIFY2(whole.match(line).hasMatch() || both.match(line).hasMatch(), qPrintable(line));

@@ -16,7 +16,8 @@ struct StandIn {
 
     explicit StandIn(const Sandbox &box) : log(box.path(QStringLiteral("screensaver.log")))
     {
-        process.start(QStringLiteral("python3"),
+        // Debian's own interpreter: the D-Bus bindings come as its packages.
+        process.start(QStringLiteral("/usr/bin/python3"),
                       {QStringLiteral(KORVA_SOURCE_DIR "/tests/tools/screensaver_standin.py"), log});
     }
     ~StandIn()

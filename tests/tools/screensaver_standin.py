@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """A stand-in for the desktop's screen saver service, for tests on a private session bus.
 
     screensaver_standin.py LOG
