@@ -337,8 +337,10 @@ void MirrorController::finishFlow()
     if (!incoming.isNull()) {
         m_surface.dropLoadedCopy();
         m_surface.setPicture(std::move(incoming));
+        // An entry left zoomed is shown zoomed again, from the picture as it came.
+        if (m_navigator.list().current().zoomed)
+            m_surface.keepLoadedCopy();
     }
-    m_widgets.pictureBox.show();
     fitWindow();
     if (m_facts.kioskMode)
         centreWindow();
