@@ -23,6 +23,8 @@ packages=(
   # running under X, and the tools the end-to-end tests drive it with
   xvfb xauth xdotool imagemagick xclip x11-utils x11-xserver-utils xcompmgr
   fonts-dejavu-core python3 procps xdg-utils
+  # a private session bus and the stand-in screen saver service on it
+  dbus-daemon python3-dbus python3-gi
 )
 
 missing=()
