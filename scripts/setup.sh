@@ -26,6 +26,8 @@ packages=(
   # running under X, and the tools the end-to-end tests drive it with
   xvfb xauth xdotool imagemagick xclip x11-utils x11-xserver-utils xcompmgr
   fonts-dejavu-core python3 procps xdg-utils
+  # a private session bus and the stand-in screen saver service on it
+  dbus-daemon python3-dbus python3-gi
   # installing and packaging: the install test checks the desktop entry, the man page and the
   # icon, and builds the Debian package with its library dependencies
   desktop-file-utils man-db groff-base librsvg2-bin dpkg-dev file

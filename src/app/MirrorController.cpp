@@ -16,6 +16,7 @@
 #include "web/VariableHelpers.h"
 #include "web/WebClient.h"
 #include "window/Artwork.h"
+#include "window/FlowView.h"
 #include "window/ImageBox.h"
 #include "window/PictureView.h"
 #include "window/SaveStrip.h"
@@ -38,6 +39,7 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
                 widgets.thumbnailBox, *this),
       m_behaviours(widgets.window, widgets.pictureBox, widgets.thumbnailBox, m_surface),
       m_loader(m_navigator, m_surface, *this), m_slideshow(m_navigator, *this, m_services.system, m_services.clock),
+      m_flow(m_navigator, *this, m_services.clock), m_saverHold(m_services.screenSaver, QStringLiteral("Korva Dovodi")),
       m_lists(m_navigator, *this),
       m_web(*this, m_services.web,
             TemplateVariables(m_services.clock, m_services.random, m_services.settings, m_services.system,
@@ -52,6 +54,10 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     connect(&m_behaviours, &WindowBehaviours::hideToggled, &m_slideshow, &Slideshow::hideToggled);
     connect(&m_behaviours, &WindowBehaviours::hidden, &m_slideshow, &Slideshow::hidden);
     connect(&m_behaviours, &WindowBehaviours::unhidden, &m_slideshow, &Slideshow::unhidden);
+    m_navigator.setTransition(&m_flow);
+    // A running slideshow keeps the desktop awake; stopping, pausing or hiding lets it rest.
+    connect(&m_slideshow, &Slideshow::runningChanged, this,
+            [this](bool running) { m_saverHold.setHeld(running, QStringLiteral("Slideshow")); });
 
     KeyTargets targets{m_navigator, m_slideshow, m_lists, m_surface, m_behaviours, *this, m_programs,
                        [this] { return !m_widgets.saveStrip.isHidden(); },
@@ -123,6 +129,7 @@ void MirrorController::unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    m_saverHold.release();
     if (m_facts.isClone)
         return;
     const QString me = QString::number(QCoreApplication::applicationPid());
@@ -280,6 +287,68 @@ int MirrorController::windowHeight() const
 void MirrorController::setPictureTop(int top)
 {
     m_surface.setPictureTop(top);
+}
+
+// ---- Slide transitions
+
+void MirrorController::loadIncoming(const QString &source)
+{
+    m_widgets.flowView.setIncoming(QImage());
+    QImage picture;
+    m_loader.loadIncoming(source, picture);
+    // A web picture comes through setIncomingPicture instead, now or when it arrives.
+    if (!picture.isNull())
+        m_widgets.flowView.setIncoming(std::move(picture));
+}
+
+void MirrorController::fetchIncomingWebPicture(const QString &address)
+{
+    m_web.fetchIncomingPicture(address);
+}
+
+void MirrorController::setIncomingPicture(QImage picture)
+{
+    m_widgets.flowView.setIncoming(std::move(picture));
+}
+
+QSize MirrorController::currentPictureSize() const
+{
+    return m_widgets.pictureBox.size();
+}
+
+QSize MirrorController::incomingPictureSize() const
+{
+    return m_widgets.flowView.incoming().size();
+}
+
+void MirrorController::placeFlow(QPoint currentShift, QPoint incomingPos)
+{
+    FlowView &flow = m_widgets.flowView;
+    if (!flow.begun())
+        flow.begin(m_widgets.pictureBox.grab(), m_widgets.pictureBox.pos());
+    flow.place(currentShift, incomingPos);
+}
+
+void MirrorController::finishFlow()
+{
+    FlowView &flow = m_widgets.flowView;
+    QImage incoming = flow.incoming();
+    // A picture that never came leaves the one on show, as a failed load does.
+    if (!incoming.isNull()) {
+        m_surface.dropLoadedCopy();
+        m_surface.setPicture(std::move(incoming));
+        // An entry left zoomed is shown zoomed again, from the picture as it came.
+        if (m_navigator.list().current().zoomed)
+            m_surface.keepLoadedCopy();
+    }
+    fitWindow();
+    if (m_facts.kioskMode)
+        centreWindow();
+    const ContentList &list = m_navigator.list();
+    if (list.currentIndex() > 0 || list.lastIndex > 0)
+        refreshCaption();
+    // The cover goes only once the picture box shows the new picture: no frame of the old one.
+    flow.end();
 }
 
 // ---- Start-up

@@ -5,9 +5,11 @@
 #include "config/StartupFacts.h"
 #include "content/ListSources.h"
 #include "content/Navigator.h"
+#include "content/SlideFlow.h"
 #include "content/Slideshow.h"
 #include "keys/KeyHandler.h"
 #include "keys/DesktopPrograms.h"
+#include "platform/ScreenSaver.h"
 #include "window/DisplaySurface.h"
 #include "window/Pens.h"
 #include "window/PictureLoader.h"
@@ -21,6 +23,7 @@ class QKeyEvent;
 class QLabel;
 class ImageBox;
 class PictureView;
+class FlowView;
 class SaveStrip;
 class ProgressLine;
 class SettingsStore;
@@ -41,6 +44,7 @@ struct MirrorServices {
     ShellOpen &shell;
     RandomSource &random;
     WebClient &web;
+    ScreenSaver &screenSaver;
     Sites sites;
     ProgramFile program;
 };
@@ -52,6 +56,7 @@ struct MirrorWidgets {
     ImageBox &thumbnailBox;
     QLabel &dragText;
     QLabel &playSign;
+    FlowView &flowView;
     SaveStrip &saveStrip;
     ProgressLine &progress;
 };
@@ -63,6 +68,7 @@ class MirrorController final : public QObject,
                                public PictureHost,
                                public SurfaceHost,
                                public SlideshowHost,
+                               public FlowHost,
                                public StartupHost,
                                public ListHost,
                                public WindowCommands {
@@ -81,6 +87,7 @@ public:
     DisplaySurface &surface() { return m_surface; }
     PictureLoader &pictureLoader() { return m_loader; }
     Slideshow &slideshow() { return m_slideshow; }
+    SlideFlow &slideFlow() { return m_flow; }
     KeyHandler &keys() { return *m_keys; }
     ListSources &lists() { return m_lists; }
 
@@ -117,6 +124,14 @@ public:
     int pictureHeight() const override;
     int windowHeight() const override;
     void setPictureTop(int top) override;
+    // The slide transition's questions
+    void loadIncoming(const QString &source) override;
+    void fetchIncomingWebPicture(const QString &address) override;
+    void setIncomingPicture(QImage picture);
+    QSize currentPictureSize() const override;
+    QSize incomingPictureSize() const override;
+    void placeFlow(QPoint currentShift, QPoint incomingPos) override;
+    void finishFlow() override;
     void showInformation(const QString &title, const QString &text) override;
     void about() override;
     QString askRegion(const QString &brandTitle) override;
@@ -181,6 +196,8 @@ private:
     WindowBehaviours m_behaviours;
     PictureLoader m_loader;
     Slideshow m_slideshow;
+    SlideFlow m_flow;
+    ScreenSaverHold m_saverHold;
     ListSources m_lists;
     MirrorWeb m_web;
     DesktopPrograms m_programs;

@@ -45,6 +45,23 @@ bool MirrorWeb::fetchWebPicture(QString &address)
     return true;
 }
 
+void MirrorWeb::fetchIncomingPicture(const QString &address)
+{
+    if (fetchedInBackground(address)) {
+        m_progress.showBytes(0);
+        m_download.startDownload(address, KorvaPix::ModeForceUpdate);
+        return;
+    }
+    const QString file = m_web.fetchFile(address);
+    QImage picture;
+    // A failed download brings an empty picture in, as a failed JPEG download does.
+    if (!file.isEmpty())
+        PictureLoader::loadLocal(file, picture);
+    QFile::remove(file);
+    m_controller.setIncomingPicture(std::move(picture));
+    m_controller.pictureLoader().webPictureSettled();
+}
+
 void MirrorWeb::recordPictureSize()
 {
     ContentList &list = m_controller.navigator().list();
@@ -59,6 +76,12 @@ void MirrorWeb::onDownloadComplete()
 {
     m_progress.finish();
     QImage picture = KorvaPix::decodePicture(m_download.bytes());
+    // While a slide transition runs, the picture is the one it is waiting for.
+    if (m_controller.slideFlow().running()) {
+        m_controller.setIncomingPicture(std::move(picture));
+        m_controller.pictureLoader().webPictureSettled();
+        return;
+    }
     DisplaySurface &surface = m_controller.surface();
     // Bytes that are no picture leave the one on show.
     if (!picture.isNull()) {

@@ -21,6 +21,8 @@ public:
     // Shows a picture address: JPEG addresses arrive later, the rest at once. False when a
     // download failed and the load that asked ends.
     bool fetchWebPicture(QString &address);
+    // The incoming picture of a slide transition: a JPEG arrives later, the rest at once.
+    void fetchIncomingPicture(const QString &address);
 
     // Shown web pictures are filed for offline use while this is on.
     bool offlineMode() const { return m_offline; }

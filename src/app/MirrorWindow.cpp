@@ -4,6 +4,7 @@
 #include "base/Twips.h"
 #include "content/ListSources.h"
 #include "window/Artwork.h"
+#include "window/FlowView.h"
 #include "window/ImageBox.h"
 #include "window/PictureView.h"
 #include "window/ProgressLine.h"
@@ -33,6 +34,7 @@ MirrorWindow::MirrorWindow(const MirrorServices &services, WindowRegistry &regis
     auto *playSign = new QLabel(pictureBox);
     auto *progress = new ProgressLine(this);
     auto *saveStrip = new SaveStrip(this);
+    auto *flowView = new FlowView(this);
     resize(pictureBox->size());
 
     dragText->setText(QStringLiteral("No Text"));
@@ -44,7 +46,7 @@ MirrorWindow::MirrorWindow(const MirrorServices &services, WindowRegistry &regis
     playSign->hide();
 
     m_controller = std::make_unique<MirrorController>(
-        services, MirrorWidgets{*this, *pictureBox, *thumbnailBox, *dragText, *playSign, *saveStrip, *progress},
+        services, MirrorWidgets{*this, *pictureBox, *thumbnailBox, *dragText, *playSign, *flowView, *saveStrip, *progress},
         registry, isClone);
     setAcceptDrops(true);
     qApp->installEventFilter(this);

@@ -7,6 +7,7 @@
 #include "platform/Instances.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/RandomSource.h"
+#include "platform/ScreenSaver.h"
 #include "platform/ShellOpen.h"
 #include "sysinfo/InputWatch.h"
 #include "sysinfo/LinuxSystemInfo.h"
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
     XdgShellOpen shell(launcher);
     SystemRandom random;
     NetWebClient web(system, clock);
+    DBusScreenSaver screenSaver;
     ProgramFile program{QCoreApplication::applicationFilePath(), ProgramInfo::version()};
     // The program is known by the name it was started under: a link named korvacm-news
     // starts the keyword service for "news".
@@ -50,7 +52,7 @@ int main(int argc, char *argv[])
     if (!found.isEmpty())
         program.path = QFileInfo(found).absoluteFilePath();
 
-    MirrorServices services{settings, system, clock, launcher, shell, random, web, Sites::load(), program};
+    MirrorServices services{settings, system, clock, launcher, shell, random, web, screenSaver, Sites::load(), program};
     WindowRegistry windows(services);
     MirrorWindow *window = windows.openFirst(CommandLine::join(app.arguments().mid(1)));
     if (!window)

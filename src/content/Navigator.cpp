@@ -24,9 +24,9 @@ bool Navigator::slide(SlideTransition::Direction direction)
 
 void Navigator::showPrevious()
 {
-    if (m_slideHorizontal && slide(SlideTransition::FromRight))
+    if (m_slideHorizontal && slide(SlideTransition::FromLeft))
         return;
-    if (m_slideVertical && slide(SlideTransition::FromTop))
+    if (m_slideVertical && slide(SlideTransition::FromAbove))
         return;
     if (--m_list.m_current < 0) {
         m_list.m_current = 0;
@@ -37,9 +37,9 @@ void Navigator::showPrevious()
 
 void Navigator::showNext()
 {
-    if (m_slideHorizontal && slide(SlideTransition::FromLeft))
+    if (m_slideHorizontal && slide(SlideTransition::FromRight))
         return;
-    if (m_slideVertical && slide(SlideTransition::FromBottom))
+    if (m_slideVertical && slide(SlideTransition::FromBelow))
         return;
     if (++m_list.m_current > m_list.lastIndex) {
         m_list.m_current = m_list.lastIndex;
@@ -48,18 +48,54 @@ void Navigator::showNext()
     showCurrent();
 }
 
+// A running transition ignores the next step; Home and End must then leave the index alone
+// too, or the transition would end on an entry other than the one it brought in.
+bool Navigator::transitionBusy() const
+{
+    return m_transition && m_transition->running() && (m_slideHorizontal || m_slideVertical);
+}
+
 // First and last step from the neighbour, so a one-entry list reloads its picture and a
 // transition slides in from the right side.
 void Navigator::showFirst()
 {
+    if (transitionBusy())
+        return;
     m_list.m_current = 1;
     showPrevious();
 }
 
 void Navigator::showLast()
 {
+    if (transitionBusy())
+        return;
     m_list.m_current = qint16(m_list.lastIndex - 1);
     showNext();
+}
+
+int Navigator::parkForSlide(bool forward)
+{
+    if (forward) {
+        if (m_list.m_current >= m_list.lastIndex)
+            m_list.m_current = -1;
+        return m_list.m_current + 1;
+    }
+    if (m_list.m_current <= 0)
+        m_list.m_current = qint16(m_list.lastIndex + 1);
+    return m_list.m_current - 1;
+}
+
+void Navigator::finishSlide(bool forward)
+{
+    if (forward) {
+        m_list.m_current = qint16(m_list.m_current + 1);
+        if (m_list.m_current > m_list.lastIndex)
+            m_list.m_current = 0;
+    } else {
+        m_list.m_current = qint16(m_list.m_current - 1);
+        if (m_list.m_current < 0)
+            m_list.m_current = m_list.lastIndex;
+    }
 }
 
 void Navigator::reloadCurrent()
@@ -78,14 +114,14 @@ void Navigator::showNextWrapping()
 
 void Navigator::slideOrShowNext()
 {
-    if (m_slideVertical && slide(SlideTransition::FromBottom))
+    if (m_slideVertical && slide(SlideTransition::FromBelow))
         return;
     showNext();
 }
 
 void Navigator::slideOrShowPrevious()
 {
-    if (m_slideVertical && slide(SlideTransition::FromTop))
+    if (m_slideVertical && slide(SlideTransition::FromAbove))
         return;
     showPrevious();
 }

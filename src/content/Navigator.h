@@ -16,13 +16,18 @@ public:
     virtual QString splashAddress() const = 0;
 };
 
-// A slide transition takes over a step while its flag is on: it moves the two pictures and
-// moves the index itself when the animation starts.
+// A slide transition takes over a step while its flag is on: it moves the two pictures, and
+// asks the navigator to park the index when the animation starts and to move it when it ends.
 class SlideTransition {
 public:
     virtual ~SlideTransition() = default;
-    enum Direction { FromLeft = 0, FromRight = 1, FromBottom = 2, FromTop = 3 };
+    // Where the incoming picture comes from: forward steps bring it in from the right or from
+    // below, backward steps from the left or from above.
+    enum Direction { FromRight = 0, FromLeft = 1, FromBelow = 2, FromAbove = 3 };
+    // Ignored while a transition runs.
     virtual void slide(Direction direction) = 0;
+    virtual bool running() const = 0;
+    static bool forward(Direction direction) { return direction == FromRight || direction == FromBelow; }
 };
 
 // The content list and the place in it. The navigator alone moves the current index; every
@@ -73,10 +78,16 @@ public:
     void slideOrShowPrevious() override;
     // Until a transition is installed, a flag that is on leaves the steps as plain steps.
     void setTransition(SlideTransition *transition) { m_transition = transition; }
+    // A transition starts: at the end it leaves, the index is parked one beyond it, so the
+    // step lands on the entry across the wrap. Returns the index of the incoming entry.
+    int parkForSlide(bool forward);
+    // A transition has ended: the index moves one step, wrapping at either end.
+    void finishSlide(bool forward);
 
 private:
     void showCurrent();
     bool slide(SlideTransition::Direction direction);
+    bool transitionBusy() const;
 
     NavigationHost &m_host;
     ProcessLauncher &m_launcher;

@@ -26,9 +26,17 @@ void Slideshow::setIdleExitSeconds(int seconds)
         m_timer.start();
 }
 
+void Slideshow::setOn(bool on)
+{
+    if (m_on == on)
+        return;
+    m_on = on;
+    emit runningChanged(on);
+}
+
 void Slideshow::toggle()
 {
-    m_on = !m_on;
+    setOn(!m_on);
     if (!m_on) {
         m_timer.stop();
         m_timer.setInterval(IdleInterval);
@@ -42,13 +50,13 @@ void Slideshow::toggle()
 
 void Slideshow::stop()
 {
-    m_on = false;
+    setOn(false);
     m_timer.stop();
 }
 
 void Slideshow::resume()
 {
-    m_on = true;
+    setOn(true);
     m_timer.setInterval(SlideInterval);
     m_timer.start();
 }
@@ -110,7 +118,7 @@ void Slideshow::unhidden()
     if (m_resumeAfterHide)
         resume();
     else
-        m_on = false;
+        setOn(false);
 }
 
 void Slideshow::tick()

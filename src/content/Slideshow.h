@@ -68,7 +68,12 @@ public:
 
     void tick();
 
+signals:
+    // The slideshow has started or stopped (paused by a view or a hide included).
+    void runningChanged(bool running);
+
 private:
+    void setOn(bool on);
     void scrollDown();
     void scrollUp();
     void nextScrolledSlide();

@@ -66,3 +66,20 @@ void PictureLoader::loadPicture(const QString &source)
     if (list.currentIndex() > 0 || list.lastIndex > 0)
         m_host.setCaption(captionFor(entry.source));
 }
+
+void PictureLoader::loadIncoming(const QString &source, QImage &into)
+{
+    m_ready = false;
+    into = QImage();
+    const std::optional<QString> expanded = m_host.fillVariables(source);
+    if (!expanded)
+        return;
+    if (FileHelpers::isUrl(*expanded)) {
+        m_host.fetchIncomingWebPicture(*expanded);
+        return;
+    }
+    if (!loadLocal(*expanded, into))
+        return;
+    m_ready = true;
+    m_host.showWindow();
+}

@@ -16,6 +16,8 @@ public:
     // Hands a web address to web retrieval, which shows it now or when it has arrived.
     // False when the download failed in a way that ends the load.
     virtual bool fetchWebPicture(QString &address) = 0;
+    // The same for a slide transition's incoming picture, which then goes to the flow.
+    virtual void fetchIncomingWebPicture(const QString &address) = 0;
     virtual void showWindow() = 0;
     virtual void hideDragText() = 0;
     virtual void setCaption(const QString &caption) = 0;
@@ -37,6 +39,10 @@ public:
     // Shows a file or address on the surface, records its size on the current entry and
     // captions the window with it.
     void loadPicture(const QString &source);
+    // A slide transition's incoming picture: loaded as any other, but into 'into'; no size
+    // is recorded and the caption stays. A picture that fails leaves the loader not ready,
+    // which holds the transition and the slideshow until a later load succeeds.
+    void loadIncoming(const QString &source, QImage &into);
 
     // The loaders: ".png" and ".tmp" files over white, everything else the usual road.
     // An empty name gives an empty picture, as the usual loader does.

@@ -17,6 +17,7 @@ public:
     void loadPicture(const QString &source) override { calls << QStringLiteral("show ") + source; }
     void fitWindow() override { calls << QStringLiteral("fit"); }
     void slide(Direction direction) override { calls << QStringLiteral("slide %1").arg(int(direction)); }
+    bool running() const override { return false; }
     QString splashAddress() const override { return QStringLiteral("http://site/splash.jpg"); }
 };
 

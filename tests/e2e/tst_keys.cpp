@@ -58,8 +58,8 @@ private slots:
             QSKIP("needs the display of scripts/xrun");
     }
 
-    // A slide-transition flag hands each step to the transition; without one built, the
-    // steps must still move instead of doing nothing.
+    // A slide-transition flag hands each step to the transition, which must end on the
+    // picture the step goes to, whatever the key and the flag.
     void stepsMoveWhileASlideFlagIsOn_data()
     {
         QTest::addColumn<QStringList>("options");

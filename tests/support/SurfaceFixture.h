@@ -60,6 +60,7 @@ struct SurfaceFixture : NavigationHost, SurfaceHost, PictureHost {
         calls << QStringLiteral("web ") + address;
         return true;
     }
+    void fetchIncomingWebPicture(const QString &address) override { calls << QStringLiteral("web incoming ") + address; }
     void showWindow() override {}
     void hideDragText() override { calls << QStringLiteral("hide text"); }
     void setCaption(const QString &caption) override { calls << QStringLiteral("caption ") + caption; }
