@@ -1,12 +1,11 @@
 #include "platform/ScreenSaver.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QLoggingCategory>
 
 #include <atomic>
-
-Q_LOGGING_CATEGORY(lcScreenSaver, "korva.screensaver")
 
 namespace {
 const QString Service = QStringLiteral("org.freedesktop.ScreenSaver");
@@ -62,7 +61,7 @@ void ScreenSaverHold::hold(const QString &reason)
     QString problem;
     m_cookie = m_saver.inhibit(m_application, reason, problem);
     if (!m_cookie && !s_warned.exchange(true))
-        qCWarning(lcScreenSaver, "The screen saver cannot be held off during the slideshow: %s", qPrintable(problem));
+        qCWarning(platformLog, "The screen saver cannot be held off during the slideshow: %s", qPrintable(problem));
 }
 
 void ScreenSaverHold::release()
