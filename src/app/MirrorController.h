@@ -8,6 +8,7 @@
 #include "content/Slideshow.h"
 #include "keys/KeyHandler.h"
 #include "keys/DesktopPrograms.h"
+#include "window/Annotations.h"
 #include "window/DisplaySurface.h"
 #include "window/Pens.h"
 #include "window/PictureLoader.h"
@@ -79,6 +80,7 @@ public:
     const StartupFacts &facts() const { return m_facts; }
     Navigator &navigator() { return m_navigator; }
     DisplaySurface &surface() { return m_surface; }
+    Annotations &annotations() { return m_annotations; }
     PictureLoader &pictureLoader() { return m_loader; }
     Slideshow &slideshow() { return m_slideshow; }
     KeyHandler &keys() { return *m_keys; }
@@ -179,6 +181,7 @@ private:
     Pens m_pens;
     DisplaySurface m_surface;
     WindowBehaviours m_behaviours;
+    Annotations m_annotations;
     PictureLoader m_loader;
     Slideshow m_slideshow;
     ListSources m_lists;
