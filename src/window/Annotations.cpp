@@ -271,7 +271,8 @@ bool Annotations::textEvent(QEvent *event)
     case QEvent::MouseButtonPress:
         if (m_surface.handMode()) {
             m_surface.showHandIcon();
-            m_surface.startWindowDrag(static_cast<QMouseEvent *>(event)->button());
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            m_surface.startWindowDrag(mouse->button(), mouse->globalPosition().toPoint());
         }
         return true;
     case QEvent::MouseMove:

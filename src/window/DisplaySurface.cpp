@@ -327,7 +327,7 @@ int DisplaySurface::pictureTop() const
     return m_pictureBox.y();
 }
 
-void DisplaySurface::startWindowDrag(Qt::MouseButton button)
+void DisplaySurface::startWindowDrag(Qt::MouseButton button, QPoint pressedAt)
 {
     if (button != Qt::LeftButton)
         return;
@@ -336,7 +336,7 @@ void DisplaySurface::startWindowDrag(Qt::MouseButton button)
         return;
     if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
         m_manualDrag = true;
-        m_dragOffset = QCursor::pos() - m_window.pos();
+        m_dragOffset = pressedAt - m_window.pos();
     }
 }
 

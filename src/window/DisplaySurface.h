@@ -76,7 +76,9 @@ public:
     bool colourLocked() const override;
 
     void setHandMode(bool on);
-    void startWindowDrag(Qt::MouseButton button);
+    // The window keeps its offset from where the button went down: by the time the press is
+    // handled, a quick hand may have moved the mouse on.
+    void startWindowDrag(Qt::MouseButton button, QPoint pressedAt = QCursor::pos());
     // Without a window manager the window follows the mouse itself while the button is
     // held; false when no such drag runs.
     bool followWindowDrag();
