@@ -38,6 +38,7 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
       m_surface(m_facts, m_navigator, m_pens, m_services.system, widgets.window, widgets.pictureBox,
                 widgets.thumbnailBox, *this),
       m_behaviours(widgets.window, widgets.pictureBox, widgets.thumbnailBox, m_surface),
+      m_annotations(widgets.pictureBox, widgets.dragText, m_surface),
       m_loader(m_navigator, m_surface, *this), m_slideshow(m_navigator, *this, m_services.system, m_services.clock),
       m_flow(m_navigator, *this, m_services.clock), m_saverHold(m_services.screenSaver, QStringLiteral("Korva Dovodi")),
       m_lists(m_navigator, *this),
@@ -59,7 +60,7 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     connect(&m_slideshow, &Slideshow::runningChanged, this,
             [this](bool running) { m_saverHold.setHeld(running, QStringLiteral("Slideshow")); });
 
-    KeyTargets targets{m_navigator, m_slideshow, m_lists, m_surface, m_behaviours, *this, m_programs,
+    KeyTargets targets{m_navigator, m_slideshow, m_lists, m_surface, m_behaviours, m_annotations, *this, m_programs,
                        [this] { return !m_widgets.saveStrip.isHidden(); },
                        [this] { m_widgets.saveStrip.closeStrip(); }};
     m_keys = std::make_unique<KeyHandler>(m_facts, std::move(targets));
@@ -200,7 +201,7 @@ void MirrorController::setWindowVisible(bool visible)
 
 void MirrorController::hideDragText()
 {
-    m_widgets.dragText.hide();
+    m_annotations.hideText();
 }
 
 void MirrorController::setCaption(const QString &caption)
@@ -463,13 +464,11 @@ bool MirrorController::loadPictureOverWhite(const QString &path)
 
 void MirrorController::showTextCaption(const QString &text)
 {
-    QLabel &label = m_widgets.dragText;
-    label.setText(text);
-    label.adjustSize();
     QImage watermark;
     PictureDecoder::loadStandard(ShareIni(m_services.settings).watermark(), watermark);
     m_surface.setPicture(std::move(watermark));
-    label.show();
+    m_annotations.showText(text);
+    const QSize label = m_annotations.textSize();
     m_widgets.pictureBox.resize(label.width() + Twips::toPixelsX(1000), label.height() + Twips::toPixelsY(500));
     fitWindow();
 }

@@ -10,6 +10,7 @@
 #include "keys/KeyHandler.h"
 #include "keys/DesktopPrograms.h"
 #include "platform/ScreenSaver.h"
+#include "window/Annotations.h"
 #include "window/DisplaySurface.h"
 #include "window/Pens.h"
 #include "window/PictureLoader.h"
@@ -85,6 +86,7 @@ public:
     const StartupFacts &facts() const { return m_facts; }
     Navigator &navigator() { return m_navigator; }
     DisplaySurface &surface() { return m_surface; }
+    Annotations &annotations() { return m_annotations; }
     PictureLoader &pictureLoader() { return m_loader; }
     Slideshow &slideshow() { return m_slideshow; }
     SlideFlow &slideFlow() { return m_flow; }
@@ -194,6 +196,7 @@ private:
     Pens m_pens;
     DisplaySurface m_surface;
     WindowBehaviours m_behaviours;
+    Annotations m_annotations;
     PictureLoader m_loader;
     Slideshow m_slideshow;
     SlideFlow m_flow;

@@ -37,10 +37,6 @@ MirrorWindow::MirrorWindow(const MirrorServices &services, WindowRegistry &regis
     auto *flowView = new FlowView(this);
     resize(pictureBox->size());
 
-    dragText->setText(QStringLiteral("No Text"));
-    dragText->setFont(QFont(QStringLiteral("Courier New"), 10));
-    dragText->setAttribute(Qt::WA_TranslucentBackground);
-    dragText->hide();
     playSign->setPixmap(QPixmap::fromImage(Artwork::playSign()));
     playSign->setGeometry(0, 0, Twips::toPixelsX(360), Twips::toPixelsY(360));
     playSign->hide();

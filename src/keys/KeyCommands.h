@@ -97,13 +97,10 @@ public:
     virtual void checkForUpdate() = 0;
 };
 
-// Stickers on the picture and the flag window beside it.
-class DecorationCommands {
+// The flag window beside the picture.
+class FlagWindowCommands {
 public:
-    virtual ~DecorationCommands() = default;
-    virtual bool firstStickerVisible() const = 0;
-    virtual void toggleStickers() = 0;
-    virtual void addSticker() = 0;
+    virtual ~FlagWindowCommands() = default;
     virtual void showFlagWindow() = 0;
 };
 
@@ -115,6 +112,7 @@ struct KeyTargets {
     ListCommands &lists;
     ViewCommands &view;
     BehaviourCommands &behaviours;
+    StickerCommands &stickers;
     WindowCommands &window;
     DesktopPrograms &programs;
     // The save strip takes typed keys while it is open.
@@ -124,5 +122,5 @@ struct KeyTargets {
     ChannelCommands *channels = nullptr;
     SharingCommands *sharing = nullptr;
     OutputCommands *output = nullptr;
-    DecorationCommands *decorations = nullptr;
+    FlagWindowCommands *flagWindow = nullptr;
 };

@@ -65,7 +65,7 @@ bool KeyHandler::keywordPanelVisible() const
 
 bool KeyHandler::firstStickerVisible() const
 {
-    return m_to.decorations && m_to.decorations->firstStickerVisible();
+    return m_to.stickers.firstStickerVisible();
 }
 
 bool KeyHandler::feedMode() const
@@ -331,8 +331,8 @@ void KeyHandler::handModeKeys(qint16 code, qint16 shift)
             m_to.sharing->carbonCopy(QString());
         }
     }
-    if (code == Vk::letter('X') && m_to.decorations)
-        m_to.decorations->toggleStickers();
+    if (code == Vk::letter('X'))
+        m_to.stickers.toggleStickers();
     if (code == Vk::functionKey(5) && firstStickerVisible())
-        m_to.decorations->addSticker();
+        m_to.stickers.addSticker();
 }

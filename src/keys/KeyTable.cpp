@@ -161,8 +161,8 @@ void KeyHandler::askLocalContentKeyword()
 void KeyHandler::remainingLetters(qint16 code, qint16 shift)
 {
     const bool c = ctrl(shift), a = alt(shift);
-    if (code == key('I') && c && m_to.decorations)
-        m_to.decorations->showFlagWindow();
+    if (code == key('I') && c && m_to.flagWindow)
+        m_to.flagWindow->showFlagWindow();
     if (code == key('I') && !c)
         m_to.window.about();
     if (code == key('W') && c)

@@ -40,6 +40,28 @@ QImage playSign()
     return image;
 }
 
+QImage sticker()
+{
+    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A yellow note whose bottom-right corner is folded over, with a red pin at the top.
+    const QPolygonF note({QPointF(3, 5), QPointF(45, 5), QPointF(45, 33), QPointF(33, 45), QPointF(3, 45)});
+    p.setPen(QPen(QColor(120, 90, 10), 1.5));
+    p.setBrush(QColor(255, 214, 64));
+    p.drawPolygon(note);
+    p.setBrush(QColor(220, 170, 40));
+    p.drawPolygon(QPolygonF({QPointF(45, 33), QPointF(33, 33), QPointF(33, 45)}));
+    p.setPen(QPen(QColor(190, 150, 40), 1.5));
+    for (int y : {17, 24, 31})
+        p.drawLine(QPointF(9, y), QPointF(y < 30 ? 39 : 28, y));
+    p.setPen(QPen(QColor(90, 10, 10), 1));
+    p.setBrush(QColor(215, 40, 40));
+    p.drawEllipse(QPointF(24, 6), 4, 4);
+    return image;
+}
+
 QCursor hand()
 {
     QPixmap pixmap(32, 32);
@@ -65,7 +87,11 @@ QCursor pencil(const QColor &colour)
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(0, 32);
     p.rotate(-45);
-    // Body, wooden cone and lead, lying along the diagonal with the lead at the hot spot.
+    // Body, wooden cone and lead, lying along the diagonal with the lead at the hot spot; a
+    // light rim around a dark outline keeps the black pencil visible on dark pictures.
+    p.setPen(QPen(QColor(255, 255, 255, 200), 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(QPolygonF({QPointF(39, -3.5), QPointF(39, 3.5), QPointF(9, 3.5), QPointF(1.5, 0), QPointF(9, -3.5)}));
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(colour);
     p.drawRect(QRectF(9, -3.5, 30, 7));

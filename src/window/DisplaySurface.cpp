@@ -216,16 +216,17 @@ void DisplaySurface::stepMouseMode(int requested)
     }
     m_mouseMode = quint8(mode);
     if (mode == MoveWindow) {
-        m_window.setCursor(Qt::SizeAllCursor);
+        useArrowPointer();
         m_handMode = true;
         return;
     }
     if (m_panMode)
         return;
+    useCustomPointer();
     if (mode == Draw)
         m_handMode = false;
     if (m_handMode) {
-        m_window.setCursor(Artwork::hand());
+        setIcon(Artwork::hand());
         m_window.repaint();
         startWindowDrag(Qt::LeftButton);
     } else {
@@ -240,7 +241,7 @@ void DisplaySurface::enterPanMode()
     m_panMode = true;
     m_handMode = false;
     m_mouseMode = Pan;
-    m_window.setCursor(Qt::SizeAllCursor);
+    useArrowPointer();
 }
 
 void DisplaySurface::startInPanMode()
@@ -254,7 +255,8 @@ void DisplaySurface::setHandMode(bool on)
 {
     m_handMode = on;
     if (on) {
-        m_window.setCursor(Artwork::hand());
+        useCustomPointer();
+        setIcon(Artwork::hand());
         startWindowDrag(Qt::LeftButton);
     }
 }
@@ -281,7 +283,31 @@ bool DisplaySurface::colourLocked() const
 void DisplaySurface::showPen()
 {
     m_pictureBox.setToolTip(m_pens.tooltip());
-    m_window.setCursor(Artwork::pencil(Pens::colour(m_pens.colourIndex())));
+    setIcon(Artwork::pencil(Pens::colour(m_pens.colourIndex())));
+}
+
+void DisplaySurface::showHandIcon()
+{
+    setIcon(Artwork::hand());
+}
+
+void DisplaySurface::setIcon(const QCursor &icon)
+{
+    m_icon = icon;
+    if (m_customPointer)
+        m_window.setCursor(m_icon);
+}
+
+void DisplaySurface::useCustomPointer()
+{
+    m_customPointer = true;
+    m_window.setCursor(m_icon);
+}
+
+void DisplaySurface::useArrowPointer()
+{
+    m_customPointer = false;
+    m_window.setCursor(Qt::SizeAllCursor);
 }
 
 bool DisplaySurface::picturePannable() const
@@ -301,7 +327,7 @@ int DisplaySurface::pictureTop() const
     return m_pictureBox.y();
 }
 
-void DisplaySurface::startWindowDrag(Qt::MouseButton button)
+void DisplaySurface::startWindowDrag(Qt::MouseButton button, QPoint pressedAt)
 {
     if (button != Qt::LeftButton)
         return;
@@ -310,11 +336,11 @@ void DisplaySurface::startWindowDrag(Qt::MouseButton button)
         return;
     if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
         m_manualDrag = true;
-        m_dragOffset = QCursor::pos() - m_window.pos();
+        m_dragOffset = pressedAt - m_window.pos();
     }
 }
 
-bool DisplaySurface::followManualDrag()
+bool DisplaySurface::followWindowDrag()
 {
     if (!m_manualDrag)
         return false;
@@ -349,7 +375,7 @@ void DisplaySurface::mouseDown(Qt::MouseButton button, QPointF pos)
     if (button == Qt::RightButton)
         stepMouseMode(0);
     if (m_handMode) {
-        m_window.setCursor(Artwork::hand());
+        showHandIcon();
         startWindowDrag(button);
         return;
     }
@@ -363,7 +389,7 @@ void DisplaySurface::mouseDown(Qt::MouseButton button, QPointF pos)
 
 void DisplaySurface::mouseMove(QPointF pos)
 {
-    if (followManualDrag())
+    if (followWindowDrag())
         return;
     if (m_navigator.currentIndex() > 0)
         m_host.refreshCaption();

@@ -1,6 +1,7 @@
 #pragma once
 #include "window/ViewCommands.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QObject>
 #include <QPoint>
@@ -75,7 +76,14 @@ public:
     bool colourLocked() const override;
 
     void setHandMode(bool on);
-    void startWindowDrag(Qt::MouseButton button);
+    // The window keeps its offset from where the button went down: by the time the press is
+    // handled, a quick hand may have moved the mouse on.
+    void startWindowDrag(Qt::MouseButton button, QPoint pressedAt = QCursor::pos());
+    // Without a window manager the window follows the mouse itself while the button is
+    // held; false when no such drag runs.
+    bool followWindowDrag();
+    // The hand as the mouse icon, as when the window is grabbed.
+    void showHandIcon();
     void setPictureTop(int top);
     int pictureTop() const;
 
@@ -93,7 +101,7 @@ public:
     // The thumbnail remembers where the user dragged it.
     void thumbnailMoved();
     void pictureBoxResized();
-    // Refreshes the cursor and the tooltip of the pen.
+    // Refreshes the mouse icon and the tooltip of the pen.
     void showPen();
 
     // A download that arrives after the first fit centres the window once more.
@@ -107,7 +115,11 @@ signals:
 private:
     void setWindowSizePx(int width, int height);
     void moveWindowTwips(int left, int top);
-    bool followManualDrag();
+    // The mouse icon (hand or pencil) shows only while the pointer is the custom one; the
+    // four-way arrow of moving and panning hides it, though the pen keys still change it.
+    void setIcon(const QCursor &icon);
+    void useCustomPointer();
+    void useArrowPointer();
     void paintZoomed();
     void dragPan(QPointF pos, int minTopPx, int maxTopPx);
 
@@ -120,6 +132,8 @@ private:
     ImageBox &m_thumbnailBox;
     SurfaceHost &m_host;
     QImage m_loadedCopy;
+    QCursor m_icon;
+    bool m_customPointer = true;
 
     double m_fixedWidthPx = 0;
     double m_fixedHeightPx = 0;

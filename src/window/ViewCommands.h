@@ -1,7 +1,7 @@
 #pragma once
 
-// The view commands the keys reach, implemented by the display surface and the window
-// behaviours themselves.
+// The view commands the keys reach, implemented by the display surface, the annotations and
+// the window behaviours themselves.
 
 class ViewCommands {
 public:
@@ -20,6 +20,16 @@ public:
     // The pen keys; true for Esc, which ends the program. 'key' may change.
     virtual bool penKey(int &key, bool firstStickerHidden) = 0;
     virtual void toggleColourLock() = 0;
+};
+
+// The stickers on the picture: X shows and hides them all, F5 adds one while the first is
+// shown, and the pen's F5 leaves the width alone then.
+class StickerCommands {
+public:
+    virtual ~StickerCommands() = default;
+    virtual bool firstStickerVisible() const = 0;
+    virtual void toggleStickers() = 0;
+    virtual void addSticker() = 0;
 };
 
 class BehaviourCommands {

@@ -47,12 +47,13 @@ class RecordingCommands final : public NavigationCommands,
                                 public ListCommands,
                                 public ViewCommands,
                                 public BehaviourCommands,
+                                public StickerCommands,
                                 public WindowCommands,
                                 public PanelCommands,
                                 public ChannelCommands,
                                 public SharingCommands,
                                 public OutputCommands,
-                                public DecorationCommands {
+                                public FlagWindowCommands {
 public:
     // Questions such as the share's trigger command are logged too, so the log is mutable.
     mutable QStringList log;
@@ -86,7 +87,7 @@ public:
     KeyTargets targets(DesktopPrograms &programs, bool comingGroups = true)
     {
         RecordingCommands *coming = comingGroups ? this : nullptr;
-        return KeyTargets{*this, *this, *this, *this, *this, *this, programs,
+        return KeyTargets{*this, *this, *this, *this, *this, *this, *this, programs,
                           [this] { return saveStrip; },
                           [this] { record("closeSaveStrip"); saveStrip = false; },
                           coming, coming, coming, coming, coming};
@@ -236,9 +237,11 @@ public:
     void mailImages(bool all) override { record("mailImages", all); }
     void checkForUpdate() override { record("checkForUpdate"); }
 
-    // DecorationCommands
+    // StickerCommands
     bool firstStickerVisible() const override { return stickerShown; }
     void toggleStickers() override { record("toggleStickers"); }
     void addSticker() override { record("addSticker"); }
+
+    // FlagWindowCommands
     void showFlagWindow() override { record("showFlagWindow"); }
 };

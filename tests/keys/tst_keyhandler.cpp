@@ -446,7 +446,8 @@ private slots:
         QTest::newRow("bare: E, Ctrl+E, U") << "bare hand" << "E Ctrl+E U" << QStringList{} << "";
         QTest::newRow("bare: F7, Ctrl+F7, Ctrl+U, Ctrl+L, Alt+L, Ctrl+N") << "bare hand clipboard=u"
             << "F7 Ctrl+F7 Ctrl+U Ctrl+L Alt+L Ctrl+N" << QStringList{} << "";
-        QTest::newRow("bare: Ctrl+I, X") << "bare hand" << "Ctrl+I X" << QStringList{} << "";
+        // The stickers are always there; only the flag window is still to come.
+        QTest::newRow("bare: Ctrl+I, X") << "bare hand" << "Ctrl+I X" << QStringList{"toggleStickers"} << "";
         QTest::newRow("bare: hand mode F5 copies nothing") << "bare hand" << "F5" << QStringList{} << "";
         QTest::newRow("bare: a typed number fetches nothing") << "bare hand" << "1 2 3" << QStringList{} << "typed=";
         QTest::newRow("bare: Alt+F5 sets the interval only") << "bare hand" << "Alt+F5"
