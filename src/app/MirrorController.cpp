@@ -72,7 +72,7 @@ MirrorController::~MirrorController() = default;
 
 void MirrorController::wireMouse()
 {
-    auto down = [this](QMouseEvent *e) { m_surface.mouseDown(e->button(), e->position()); };
+    auto down = [this](QMouseEvent *e) { m_surface.mouseDown(e->button(), e->position(), e->globalPosition().toPoint()); };
     auto move = [this](QMouseEvent *e) { m_surface.mouseMove(e->position()); };
     auto up = [this](QMouseEvent *e) { m_surface.mouseUp(e->button()); };
     m_widgets.pictureBox.mouse = {down, move, up, [this](QMouseEvent *) { m_surface.doubleClick(); }};

@@ -368,7 +368,7 @@ void DisplaySurface::dragPan(QPointF pos, int minTopPx, int maxTopPx)
     QCoreApplication::processEvents();
 }
 
-void DisplaySurface::mouseDown(Qt::MouseButton button, QPointF pos)
+void DisplaySurface::mouseDown(Qt::MouseButton button, QPointF pos, QPoint globalPos)
 {
     if (m_handMode)
         showPen();
@@ -376,7 +376,8 @@ void DisplaySurface::mouseDown(Qt::MouseButton button, QPointF pos)
         stepMouseMode(0);
     if (m_handMode) {
         showHandIcon();
-        startWindowDrag(button);
+        // From where the button went down: a fast drag has moved on by the time this runs.
+        startWindowDrag(button, globalPos);
         return;
     }
     if (m_panMode && button == Qt::LeftButton && !m_panDragging) {

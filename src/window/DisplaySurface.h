@@ -94,7 +94,7 @@ public:
     QSize pictureSizeTwips() const;
 
     // The mouse on the picture (positions in the picture's own pixels).
-    void mouseDown(Qt::MouseButton button, QPointF pos);
+    void mouseDown(Qt::MouseButton button, QPointF pos, QPoint globalPos = QCursor::pos());
     void mouseMove(QPointF pos);
     void mouseUp(Qt::MouseButton button);
     void doubleClick();
