@@ -32,19 +32,24 @@ MirrorWindow *WindowRegistry::openClone(const QString &source)
     }
     clone->controller().showAsClone(source);
     m_clones.append(clone);
-    connect(clone, &QObject::destroyed, this, [this] {
-        m_clones.removeAll(nullptr);
-        emit cloneCountChanged(cloneCount());
-    });
+    // A widget announces its end while it is still being taken apart, before its guards
+    // clear: count it out once it is gone.
+    connect(clone, &QObject::destroyed, this, &WindowRegistry::forgetClosedClones, Qt::QueuedConnection);
     clone->show();
     emit cloneCountChanged(cloneCount());
     return clone;
+}
+
+void WindowRegistry::forgetClosedClones()
+{
+    m_clones.removeIf([](const QPointer<MirrorWindow> &clone) { return clone.isNull(); });
+    emit cloneCountChanged(cloneCount());
 }
 
 int WindowRegistry::cloneCount() const
 {
     int count = 0;
     for (const QPointer<MirrorWindow> &clone : m_clones)
-        count += clone ? 1 : 0;
+        count += clone.isNull() ? 0 : 1;
     return count;
 }

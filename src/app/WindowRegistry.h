@@ -25,6 +25,8 @@ signals:
     void cloneCountChanged(int count);
 
 private:
+    void forgetClosedClones();
+
     MirrorServices m_services;
     QPointer<MirrorWindow> m_first;
     QList<QPointer<MirrorWindow>> m_clones;

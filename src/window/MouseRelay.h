@@ -9,27 +9,27 @@ struct MouseRelay {
 
     bool relay(QEvent *event)
     {
-        auto *m = static_cast<QMouseEvent *>(event);
+        // Only a mouse event may be taken for one: every other event passes by untouched.
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            return call(press, m);
+            return call(press, event);
         case QEvent::MouseMove:
-            return call(move, m);
+            return call(move, event);
         case QEvent::MouseButtonRelease:
-            return call(release, m);
+            return call(release, event);
         case QEvent::MouseButtonDblClick:
-            return call(doubleClick, m);
+            return call(doubleClick, event);
         default:
             return false;
         }
     }
 
 private:
-    static bool call(const std::function<void(QMouseEvent *)> &f, QMouseEvent *e)
+    static bool call(const std::function<void(QMouseEvent *)> &f, QEvent *e)
     {
         if (!f)
             return false;
-        f(e);
+        f(static_cast<QMouseEvent *>(e));
         return true;
     }
 };
