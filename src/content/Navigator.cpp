@@ -173,7 +173,7 @@ void Navigator::resetList(const QString &source)
 
 void Navigator::runTrigger()
 {
-    Placeholders fill;
+    ArgumentValues fill;
     if (m_trigger.contains(QLatin1String("%1")))
         fill = {{QStringLiteral("%1"), QString::number(m_list.m_current)}};
     else if (m_trigger.contains(QLatin1String("%url")))

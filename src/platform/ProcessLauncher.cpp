@@ -6,9 +6,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-bool ProcessLauncher::startCommandLine(const QString &commandLine, WindowStyle style, const Placeholders &fill)
+bool ProcessLauncher::startCommandLine(const QString &commandLine, WindowStyle style, const ArgumentValues &fill)
 {
-    QStringList pieces = fillPlaceholders(splitCommandLine(commandLine), fill);
+    QStringList pieces = fillArguments(splitCommandLine(commandLine), fill);
     if (pieces.isEmpty() || pieces.first().isEmpty())
         return false;
     const QString program = pieces.takeFirst();
@@ -46,7 +46,7 @@ QStringList ProcessLauncher::splitCommandLine(const QString &commandLine)
     return pieces;
 }
 
-QStringList ProcessLauncher::fillPlaceholders(QStringList pieces, const Placeholders &fill)
+QStringList ProcessLauncher::fillArguments(QStringList pieces, const ArgumentValues &fill)
 {
     for (QString &piece : pieces)
         for (const auto &[name, value] : fill)

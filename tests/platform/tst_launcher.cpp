@@ -1,5 +1,5 @@
-// Starting programs: the command line is split first and placeholders go inside the pieces,
-// so nothing a placeholder holds can change what runs.
+// Starting programs: the command line is split first and marks such as "%1" go inside the pieces,
+// so nothing a filled-in value holds can change what runs.
 #include "platform/ProcessLauncher.h"
 
 #include "../e2e/support/E2e.h"
@@ -33,9 +33,9 @@ private slots:
         QCOMPARE(ProcessLauncher::splitCommandLine(line), pieces);
     }
 
-    void placeholdersAreFilledAfterTheSplit()
+    void argumentValuesAreFilledAfterTheSplit()
     {
-        const QStringList pieces = ProcessLauncher::fillPlaceholders(
+        const QStringList pieces = ProcessLauncher::fillArguments(
             ProcessLauncher::splitCommandLine(QStringLiteral("notify --index=%1 %url")),
             {{QStringLiteral("%1"), QStringLiteral("4")}, {QStringLiteral("%url"), QStringLiteral("/a b/c; rm -rf ~.jpg")}});
         QCOMPARE(pieces, (QStringList{"notify", "--index=4", "/a b/c; rm -rf ~.jpg"}));
