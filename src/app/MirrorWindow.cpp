@@ -82,9 +82,10 @@ bool MirrorWindow::eventFilter(QObject *watched, QEvent *event)
         return false;
     // A command that waits on the network runs a local event loop, and Qt may hand the key
     // being handled to the window once more from there; one press runs its commands once.
-    // Only then is an equal key a repeat: keys sent by other programs all carry the time 0.
+    // Keys sent by other programs all carry the time 0, so equal times alone prove nothing
+    // once the key is handled.
     const KeySeen seen{key->timestamp(), key->nativeScanCode(), key->key()};
-    if (m_handlingKey && seen == m_lastKey)
+    if (seen == m_lastKey && (m_handlingKey || seen.timestamp != 0))
         return false;
     m_lastKey = seen;
     QScopedValueRollback handling(m_handlingKey, true);
