@@ -20,7 +20,7 @@ done
 
 packages=(
   # build
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins
   libx11-dev libxss-dev libxtst-dev libgl-dev
   # running under X, and the tools the end-to-end tests drive it with
