@@ -1,4 +1,8 @@
 #include "content/ContentList.h"
+#include "content/ContentLog.h"
+#include "content/ListText.h"
+
+#include <QFile>
 
 ContentEntry &ContentList::at(int i)
 {
@@ -64,6 +68,18 @@ QStringList ContentList::sources() const
     for (const ContentEntry &e : m_slots)
         out << e.source;
     return out;
+}
+
+QString ContentList::outputImages(const QString &tempFolder) const
+{
+    const QString path = joinPath(tempFolder, QStringLiteral("KorvaCM.tmp"));
+    QString text;
+    for (int i = 0; i <= lastIndex && i < m_slots.size(); ++i)
+        text += m_slots.at(i).source + QLatin1String("\r\n");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
+        qCInfo(contentLog).noquote() << "cannot write" << path << "-" << file.errorString();
+    return path;
 }
 
 QString ContentList::removeDuplicateMarks(QString &fileName)

@@ -50,6 +50,11 @@ public:
 
     QStringList sources() const;
 
+    // Writes the sources of slots 0..lastIndex, one a line, to "KorvaCM.tmp" in the temp
+    // folder (replacing it) and returns that path. Other programs read the list from there, so
+    // the path is returned even when nothing could be written.
+    QString outputImages(const QString &tempFolder) const;
+
     // Cut a name that a browser or downloader made unique at its first "(" or "[".
     static QString removeDuplicateMarks(QString &fileName);
 

@@ -255,6 +255,28 @@ private slots:
         ListSources(owner.nav, host).paste(names);
         QCOMPARE(list.sources(), at(dir, {"@/my pic.jpg", "@/b.jpg"}));
     }
+
+    // The list other programs are handed: only the slots up to lastIndex, CR LF after each,
+    // replacing what an earlier hand-over left; an unwritable folder still yields the path.
+    void outputImagesWritesTheLiveSlots()
+    {
+        QTemporaryDir dir;
+        QFile old(dir.filePath("KorvaCM.tmp"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("stale line that is longer than the new list\r\n");
+        old.close();
+
+        ContentList list;
+        list.loadLines({"a.jpg", "b c.png", "left over.jpg"});
+        list.lastIndex = 1;
+        const QString path = list.outputImages(dir.path());
+        QCOMPARE(path, dir.filePath("KorvaCM.tmp"));
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("a.jpg\r\nb c.png\r\n"));
+
+        QCOMPARE(list.outputImages(dir.filePath("missing")), dir.filePath("missing/KorvaCM.tmp"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPlaylists)
