@@ -46,7 +46,8 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
             TemplateVariables(m_services.clock, m_services.random, m_services.settings, m_services.system,
                               m_services.sites, m_services.web),
             widgets.progress),
-      m_programs(m_services.launcher, m_services.system)
+      m_programs(m_services.launcher, m_services.system),
+      m_offlineStore(m_services.settings, m_services.system, m_services.clock, m_services.web)
 {
     m_facts.isClone = isClone;
     // The views pause and resume the slideshow; they do not stop it themselves.
@@ -63,7 +64,15 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     KeyTargets targets{m_navigator, m_slideshow, m_lists, m_surface, m_behaviours, m_annotations, *this, m_programs,
                        [this] { return !m_widgets.saveStrip.isHidden(); },
                        [this] { m_widgets.saveStrip.closeStrip(); }};
+    m_channels = std::make_unique<Channels>(
+        KeywordService::Services{m_services.settings, m_services.system, m_services.launcher, m_services.shell,
+                                 m_services.web, m_facts},
+        *this, m_offlineStore, widgets.window);
+    targets.channels = m_channels.get();
     m_keys = std::make_unique<KeyHandler>(m_facts, std::move(targets));
+    connect(&m_channels->service(), &KeywordService::keywordRequested, this,
+            [this](const QString &keyword) { m_keys->noteKeyword(keyword); });
+    connect(&m_channels->service(), &KeywordService::contentRequested, &m_slideshow, &Slideshow::contentRefreshed);
     m_widgets.saveStrip.save = [this](const QString &name) { saveListAs(name); };
     wireMouse();
 }
@@ -131,6 +140,7 @@ void MirrorController::unload()
         return;
     m_unloaded = true;
     m_saverHold.release();
+    m_channels->closeDial();
     if (m_facts.isClone)
         return;
     const QString me = QString::number(QCoreApplication::applicationPid());
@@ -262,7 +272,7 @@ bool MirrorController::pictureReady() const
 
 void MirrorController::refreshFeed()
 {
-    // The keyword service refreshes its feed here once the window has one.
+    m_channels->service().refreshFeed();
 }
 
 void MirrorController::showPlaySign(bool shown)
@@ -408,6 +418,7 @@ void MirrorController::applyStartOptions()
     m_slideshow.setKiosk(m_facts.kioskMode);
     m_slideshow.setRefreshMinutes(m_facts.refreshMinutes);
     m_slideshow.setIdleExitSeconds(m_facts.idleExitSeconds);
+    m_keys->takeStartOptions();
 }
 
 void MirrorController::reflectUrl(const QString &, const QString &, bool, bool)
@@ -488,9 +499,9 @@ bool MirrorController::showClipboardBitmap()
     return true;
 }
 
-void MirrorController::getWebContent(const QString &)
+void MirrorController::getWebContent(const QString &keyword)
 {
-    // The keyword content service is its own subsystem, still to come.
+    m_channels->getWebContent(keyword);
 }
 
 void MirrorController::grabDesktop(const QString &)
@@ -500,7 +511,7 @@ void MirrorController::grabDesktop(const QString &)
 
 void MirrorController::startKeywordPanel()
 {
-    // The keyword panel comes with the keyword content service.
+    m_channels->startUp();
 }
 
 void MirrorController::toggleSlideshow()
@@ -648,4 +659,79 @@ std::optional<QString> MirrorController::promptText(const QString &prompt, const
     if (!ok)
         return std::nullopt;
     return answer;
+}
+
+// ---- The keyword service, its panel and the dial
+
+void MirrorController::keepOfflineCopy(const QString &address)
+{
+    const KeywordService &service = m_channels->service();
+    m_offlineStore.keepOfflineCopy(address, service.feedMode() ? service.keyword() : QString());
+}
+
+QString MirrorController::keywordUrl() const
+{
+    return m_keys->keywordUrl();
+}
+
+bool MirrorController::loadFolder(const QString &pattern)
+{
+    if (!m_lists.loadImages(pattern, false))
+        return false;
+    m_navigator.setCurrentIndex(0);
+    return true;
+}
+
+void MirrorController::pasteAddress(const QString &address)
+{
+    m_lists.paste(address);
+}
+
+void MirrorController::loadFeed(const QStringList &entries)
+{
+    m_navigator.resetList(QString());
+    m_lists.loadPlayList(QString(), entries.join(QLatin1String("\r\n")));
+}
+
+bool MirrorController::slideVertical() const
+{
+    return m_navigator.slideVertical();
+}
+
+void MirrorController::slideToFirst(bool forward)
+{
+    // The index stands where a step in that direction lands on entry 0.
+    m_navigator.setCurrentIndex(forward ? m_navigator.list().lastIndex : 1);
+    m_flow.slide(forward ? SlideTransition::FromBelow : SlideTransition::FromAbove);
+}
+
+QSize MirrorController::windowSize() const
+{
+    return m_widgets.window.size();
+}
+
+QSize MirrorController::pictureSize() const
+{
+    return m_widgets.pictureBox.size();
+}
+
+void MirrorController::setPictureSize(QSize size)
+{
+    m_widgets.pictureBox.resize(size);
+    m_widgets.window.resize(size);
+}
+
+QStringList MirrorController::listSources() const
+{
+    QStringList sources;
+    const ContentList &list = m_navigator.list();
+    for (int i = 0; i <= list.lastIndex; ++i)
+        sources << list.at(i).source;
+    return sources;
+}
+
+void MirrorController::goToNumber(const QString &typed)
+{
+    QString number = typed;
+    m_navigator.goToNumber(number);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/MirrorWeb.h"
 #include "app/Startup.h"
+#include "channels/Channels.h"
 #include "config/Sites.h"
 #include "config/StartupFacts.h"
 #include "content/ListSources.h"
@@ -14,6 +15,7 @@
 #include "window/DisplaySurface.h"
 #include "window/Pens.h"
 #include "window/PictureLoader.h"
+#include "web/OfflineStore.h"
 #include "window/WindowBehaviours.h"
 
 #include <QObject>
@@ -72,6 +74,7 @@ class MirrorController final : public QObject,
                                public FlowHost,
                                public StartupHost,
                                public ListHost,
+                               public ChannelHost,
                                public WindowCommands {
     Q_OBJECT
 public:
@@ -92,6 +95,9 @@ public:
     SlideFlow &slideFlow() { return m_flow; }
     KeyHandler &keys() { return *m_keys; }
     ListSources &lists() { return m_lists; }
+    Channels &channels() { return *m_channels; }
+    // A web picture now on show, kept for offline use while offline mode is on.
+    void keepOfflineCopy(const QString &address);
 
     // Events the widget hands on.
     void keyPressed(const QKeyEvent &event);
@@ -171,6 +177,19 @@ public:
     QString askText(const QString &prompt, const QString &title, const QString &proposed) override;
     void saveListAs(const QString &name) override;
 
+    // The keyword service's, the panel's and the dial's questions
+    QString keywordUrl() const override;
+    bool loadFolder(const QString &pattern) override;
+    void pasteAddress(const QString &address) override;
+    void loadFeed(const QStringList &entries) override;
+    bool slideVertical() const override;
+    void slideToFirst(bool forward) override;
+    QSize windowSize() const override;
+    QSize pictureSize() const override;
+    void setPictureSize(QSize size) override;
+    QStringList listSources() const override;
+    void goToNumber(const QString &typed) override;
+
     // Window commands
     bool programEnding() const override { return m_ending; }
     void closeWindow() override;
@@ -204,6 +223,8 @@ private:
     ListSources m_lists;
     MirrorWeb m_web;
     DesktopPrograms m_programs;
+    OfflineStore m_offlineStore;
+    std::unique_ptr<Channels> m_channels;
     std::unique_ptr<KeyHandler> m_keys;
     std::unique_ptr<Startup> m_startup;
     QString m_mirrorId;

@@ -44,22 +44,18 @@ public:
 
 // Subsystems still to come. Their keys do nothing while the window has none.
 
-// The search and keyword panels; while either is open the keys type into it.
+// The search panel; while it is open the keys type into it.
 class PanelCommands {
 public:
     virtual ~PanelCommands() = default;
     virtual bool searchPanelVisible() const = 0;
-    virtual bool keywordPanelVisible() const = 0;
     virtual void openSearchPanel() = 0;
-    virtual void openKeywordPanel() = 0;
     virtual void runSearch() = 0;
-    virtual void acceptKeywordPanel() = 0;
     virtual void closeSearchPanel() = 0;
-    virtual void closeKeywordPanel() = 0;
-    virtual void togglePrivateKeyword() = 0;
 };
 
-// The keyword content service, its feeds, the offline store and the touch dial.
+// The keyword content service, its feeds and panel, the offline store and the touch dial.
+// While the keyword panel is open the keys type into it.
 class ChannelCommands {
 public:
     virtual ~ChannelCommands() = default;
@@ -68,6 +64,11 @@ public:
     virtual void fileLocalContent(const QString &keyword) = 0;
     virtual void showTouchDial() = 0;
     virtual void setChannelDial(qint32 channel) = 0;
+    virtual bool keywordPanelVisible() const = 0;
+    virtual void openKeywordPanel() = 0;
+    virtual void acceptKeywordPanel() = 0;
+    virtual void closeKeywordPanel() = 0;
+    virtual void togglePrivateKeyword() = 0;
 };
 
 // Passing pictures to other windows and programs through the share.

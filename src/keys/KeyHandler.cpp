@@ -17,6 +17,12 @@ KeyHandler::KeyHandler(const StartupFacts &facts, KeyTargets targets)
 {
 }
 
+void KeyHandler::takeStartOptions()
+{
+    m_keywordUrl = m_facts.keywordUrl;
+    m_useFirefox = m_facts.useFirefox;
+}
+
 void KeyHandler::handleKeyEvent(const QKeyEvent &event)
 {
     typeKey(translateKeyEvent(event));
@@ -60,7 +66,7 @@ bool KeyHandler::searchPanelVisible() const
 
 bool KeyHandler::keywordPanelVisible() const
 {
-    return m_to.panels && m_to.panels->keywordPanelVisible();
+    return m_to.channels && m_to.channels->keywordPanelVisible();
 }
 
 bool KeyHandler::firstStickerVisible() const
@@ -139,7 +145,7 @@ void KeyHandler::keyPress(qint16 character)
     else if (searchPanelVisible())
         m_to.panels->closeSearchPanel();
     else if (keywordPanelVisible())
-        m_to.panels->closeKeywordPanel();
+        m_to.channels->closeKeywordPanel();
     else if (m_to.saveStripOpen())
         m_to.closeSaveStrip();
 }
@@ -165,7 +171,7 @@ bool KeyHandler::panels(qint16 code)
     if (code == Vk::Enter && searchPanelVisible())
         m_to.panels->runSearch();
     if (code == Vk::Enter && keywordPanelVisible()) {
-        m_to.panels->acceptKeywordPanel();
+        m_to.channels->acceptKeywordPanel();
         return false;
     }
     return true;

@@ -201,16 +201,16 @@ public:
 
     // PanelCommands
     bool searchPanelVisible() const override { return searchPanel; }
-    bool keywordPanelVisible() const override { return keywordPanel; }
     void openSearchPanel() override { record("openSearchPanel"); }
-    void openKeywordPanel() override { record("openKeywordPanel"); }
     void runSearch() override { record("runSearch"); }
-    void acceptKeywordPanel() override { record("acceptKeywordPanel"); }
     void closeSearchPanel() override { record("closeSearchPanel"); searchPanel = false; }
-    void closeKeywordPanel() override { record("closeKeywordPanel"); keywordPanel = false; }
-    void togglePrivateKeyword() override { record("togglePrivateKeyword"); }
 
     // ChannelCommands
+    bool keywordPanelVisible() const override { return keywordPanel; }
+    void openKeywordPanel() override { record("openKeywordPanel"); }
+    void acceptKeywordPanel() override { record("acceptKeywordPanel"); }
+    void closeKeywordPanel() override { record("closeKeywordPanel"); keywordPanel = false; }
+    void togglePrivateKeyword() override { record("togglePrivateKeyword"); }
     bool feedMode() const override { return feed; }
     void getWebContent(const QString &keyword) override { record("getWebContent", keyword); }
     void fileLocalContent(const QString &keyword) override { record("fileLocalContent", keyword); }
