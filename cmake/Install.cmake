@@ -29,7 +29,7 @@ foreach(name korvacm.1 changelog)
 endforeach()
 add_custom_target(korva_install_data ALL DEPENDS ${korva_compressed})
 
-install(TARGETS korvacm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS korvacm webshotcmd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${KORVA_PACKAGING_DIR}/korvacm.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES ${KORVA_PACKAGING_DIR}/korvacm.svg
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)

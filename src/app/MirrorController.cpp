@@ -19,6 +19,7 @@
 #include "window/FlowView.h"
 #include "window/ImageBox.h"
 #include "window/PictureView.h"
+#include "window/ProgressLine.h"
 #include "window/SaveStrip.h"
 
 #include <QApplication>
@@ -69,6 +70,14 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
                                  m_services.web, m_facts},
         *this, m_offlineStore, widgets.window);
     targets.channels = m_channels.get();
+    m_snapshots = std::make_unique<PageSnapshots>(
+        SnapshotServices{m_facts, m_services.clock, m_offlineStore, installedRenderers(), m_services.program.folder()},
+        *this);
+    targets.snapshots = m_snapshots.get();
+    connect(m_snapshots.get(), &PageSnapshots::progress, this, [this](int elapsedMs, int timeoutMs) {
+        m_widgets.progress.showFraction(double(elapsedMs) / qMax(1, timeoutMs));
+    });
+    connect(m_snapshots.get(), &PageSnapshots::finished, this, [this] { m_widgets.progress.finish(); });
     m_keys = std::make_unique<KeyHandler>(m_facts, std::move(targets));
     connect(&m_channels->service(), &KeywordService::keywordRequested, this,
             [this](const QString &keyword) { m_keys->noteKeyword(keyword); });
@@ -419,16 +428,20 @@ void MirrorController::applyStartOptions()
     m_slideshow.setRefreshMinutes(m_facts.refreshMinutes);
     m_slideshow.setIdleExitSeconds(m_facts.idleExitSeconds);
     m_keys->takeStartOptions();
+    m_snapshots->takeStartOptions();
 }
 
-void MirrorController::reflectUrl(const QString &, const QString &, bool, bool)
+void MirrorController::reflectUrl(const QString &address, const QString &dateSuffix, bool useFirefox, bool)
 {
-    // Web page snapshots come with their own subsystem; until then a snapshot start just ends.
+    // The tool choice is in the facts already; the snapshots read it there.
+    m_snapshots->reflectUrl(address, true, dateSuffix, qRound(m_facts.fixedHeightPx), qRound(m_facts.fixedWidthPx),
+                            useFirefox);
 }
 
-void MirrorController::reflectUrlList(const QString &, const QString &, bool, bool)
+void MirrorController::reflectUrlList(const QString &listFile, const QString &dateSuffix, bool useFirefox, bool)
 {
-    // As reflectUrl.
+    m_snapshots->reflectUrlList(listFile, true, dateSuffix, qRound(m_facts.fixedHeightPx),
+                                qRound(m_facts.fixedWidthPx), useFirefox);
 }
 
 QString MirrorController::sendToFileList(const QString &text)
@@ -548,6 +561,13 @@ void MirrorController::finishWindow(int mouseModeOption)
 void MirrorController::showDroppedBitmap(const QImage &bitmap)
 {
     m_surface.setPicture(QImage(bitmap));
+}
+
+void MirrorController::showSnapshot(const QImage &picture, const QString &file)
+{
+    m_navigator.setCurrentSource(file);
+    m_surface.setPicture(QImage(picture));
+    fitWindow();
 }
 
 QString MirrorController::programFolder() const

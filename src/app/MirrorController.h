@@ -11,6 +11,7 @@
 #include "keys/KeyHandler.h"
 #include "keys/DesktopPrograms.h"
 #include "platform/ScreenSaver.h"
+#include "snapshot/PageSnapshots.h"
 #include "window/Annotations.h"
 #include "window/DisplaySurface.h"
 #include "window/Pens.h"
@@ -75,6 +76,7 @@ class MirrorController final : public QObject,
                                public StartupHost,
                                public ListHost,
                                public ChannelHost,
+                               public SnapshotHost,
                                public WindowCommands {
     Q_OBJECT
 public:
@@ -190,6 +192,9 @@ public:
     QStringList listSources() const override;
     void goToNumber(const QString &typed) override;
 
+    // The snapshots' question
+    void showSnapshot(const QImage &picture, const QString &file) override;
+
     // Window commands
     bool programEnding() const override { return m_ending; }
     void closeWindow() override;
@@ -225,6 +230,7 @@ private:
     DesktopPrograms m_programs;
     OfflineStore m_offlineStore;
     std::unique_ptr<Channels> m_channels;
+    std::unique_ptr<PageSnapshots> m_snapshots;
     std::unique_ptr<KeyHandler> m_keys;
     std::unique_ptr<Startup> m_startup;
     QString m_mirrorId;

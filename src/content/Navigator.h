@@ -59,6 +59,8 @@ public:
     void setCurrentIndex(int index);
     // A new list of one entry, current.
     void resetList(const QString &source);
+    // What the current entry shows was replaced (a web page by its snapshot file).
+    void setCurrentSource(const QString &source) { m_list.current().source = source; }
 
     // The command run after each step ("%1" the index, "%url" the source).
     const QString &triggerCommand() const override { return m_trigger; }

@@ -1,5 +1,6 @@
 #pragma once
 #include "content/ContentCommands.h"
+#include "snapshot/SnapshotCommands.h"
 #include "window/ViewCommands.h"
 
 #include <QSize>
@@ -75,9 +76,6 @@ public:
 class SharingCommands {
 public:
     virtual ~SharingCommands() = default;
-    // No position is passed: the snapshot takes its default place.
-    virtual void reflectUrl(const QString &address, bool silent, const QString &suffix, int heightPx, int widthPx,
-                            bool useFirefox) = 0;
     // An empty file: the current entry.
     virtual void reflectImage(const QString &file, bool timeStamp) = 0;
     virtual void carbonCopy(const QString &file) = 0;
@@ -124,4 +122,5 @@ struct KeyTargets {
     SharingCommands *sharing = nullptr;
     OutputCommands *output = nullptr;
     FlagWindowCommands *flagWindow = nullptr;
+    SnapshotCommands *snapshots = nullptr;
 };

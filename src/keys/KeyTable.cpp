@@ -87,8 +87,8 @@ void KeyHandler::letterCommands(qint16 code, qint16 shift)
         m_to.output->checkForUpdate();
     if (code == key('U') && a)
         askKeywordUrl();
-    if (code == key('U') && c && m_to.sharing)
-        m_to.sharing->reflectUrl(m_to.window.clipboardText(), false, QString(), 0, 0, m_useFirefox);
+    if (code == key('U') && c && m_to.snapshots)
+        m_to.snapshots->reflectUrl(m_to.window.clipboardText(), false, QString(), 0, 0, m_useFirefox);
     if (code == Vk::functionKey(11) && c) {
         m_useFirefox = !m_useFirefox;
         m_to.window.showMessage(QLatin1String("Firefox :") + QLatin1String(m_useFirefox ? "True" : "False"),

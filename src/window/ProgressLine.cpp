@@ -30,6 +30,14 @@ void ProgressLine::showBytes(qint64 bytes)
     update();
 }
 
+void ProgressLine::showFraction(double fraction)
+{
+    m_fraction = qBound(0.0, fraction, 1.0);
+    place();
+    show();
+    update();
+}
+
 void ProgressLine::finish()
 {
     m_fraction = 0;

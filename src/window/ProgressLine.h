@@ -7,6 +7,8 @@ class ProgressLine final : public QWidget {
 public:
     explicit ProgressLine(QWidget *parent);
     void showBytes(qint64 bytes);
+    // A share of the work done, 0 to 1.
+    void showFraction(double fraction);
     void finish();
 
 protected:

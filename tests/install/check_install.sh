@@ -19,6 +19,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 expected_files() {
   cat <<'EOF'
 bin/korvacm
+bin/webshotcmd
 share/applications/korvacm.desktop
 share/doc/korvacm/changelog.gz
 share/doc/korvacm/copyright

@@ -53,7 +53,8 @@ class RecordingCommands final : public NavigationCommands,
                                 public ChannelCommands,
                                 public SharingCommands,
                                 public OutputCommands,
-                                public FlagWindowCommands {
+                                public FlagWindowCommands,
+                                public SnapshotCommands {
 public:
     // Questions such as the share's trigger command are logged too, so the log is mutable.
     mutable QStringList log;
@@ -90,7 +91,7 @@ public:
         return KeyTargets{*this, *this, *this, *this, *this, *this, *this, programs,
                           [this] { return saveStrip; },
                           [this] { record("closeSaveStrip"); saveStrip = false; },
-                          coming, coming, coming, coming, coming};
+                          coming, coming, coming, coming, coming, coming};
     }
 
     template <typename... Args>
@@ -217,12 +218,21 @@ public:
     void showTouchDial() override { record("showTouchDial"); }
     void setChannelDial(qint32 channel) override { record("setChannelDial", int(channel)); }
 
-    // SharingCommands
-    void reflectUrl(const QString &address, bool silent, const QString &suffix, int heightPx, int widthPx,
+    // SnapshotCommands
+    bool reflectUrl(const QString &address, bool silent, const QString &suffix, int heightPx, int widthPx,
                     bool useFirefox) override
     {
         record("reflectUrl", address, silent, suffix, heightPx, widthPx, useFirefox);
+        return true;
     }
+    bool reflectUrlList(const QString &listFile, bool silent, const QString &suffix, int heightPx, int widthPx,
+                        bool useFirefox) override
+    {
+        record("reflectUrlList", listFile, silent, suffix, heightPx, widthPx, useFirefox);
+        return true;
+    }
+
+    // SharingCommands
     void reflectImage(const QString &file, bool timeStamp) override { record("reflectImage", file, timeStamp); }
     void carbonCopy(const QString &file) override { record("carbonCopy", file); }
     void lookAtThis(const QString &file, const QString &unique) override { record("lookAtThis", file, unique); }
