@@ -16,12 +16,14 @@
 #include <QFile>
 #include <QUrl>
 
+#include <utility>
+
 KeywordService::KeywordService(Services services, KeywordHost &host, KeywordPanelView &panel)
     : m_services(services), m_host(host), m_panel(panel)
 {
 }
 
-void KeywordService::getWebContent(const QString &keyword)
+void KeywordService::getWebContent(QString keyword)
 {
     if (keyword.isEmpty())
         m_panel.showPanel();

@@ -2,6 +2,7 @@
 #include "channels/KeywordPanel.h"
 #include "channels/TouchDial.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,7 +105,7 @@ private slots:
         QVERIFY(panel.isPrivate());
         panel.showPanel();
         QVERIFY(panel.isVisible());
-        QCOMPARE(QApplication::focusWidget(), &panel.textBox());
+        QCOMPARE(window.focusWidget(), &panel.textBox());
 
         // At most 50 characters.
         QTest::keyClicks(&panel.textBox(), QString(60, u'k'));
