@@ -149,7 +149,9 @@ void KeywordPanel::setPrivate(bool masked)
         return;
     }
     m_text->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
-    m_text->setFocus();
+    // A hidden panel takes no focus: the window keeps the keys.
+    if (isVisible())
+        m_text->setFocus();
 }
 
 bool KeywordPanel::isPrivate() const

@@ -103,6 +103,8 @@ private slots:
         QVERIFY(!panel.isVisible());
         panel.startUp();
         QVERIFY(panel.isPrivate());
+        // Hidden, it takes no focus: the window's keys must reach the window.
+        QVERIFY(window.focusWidget() != &panel.textBox());
         panel.showPanel();
         QVERIFY(panel.isVisible());
         QCOMPARE(window.focusWidget(), &panel.textBox());
