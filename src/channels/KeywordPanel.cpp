@@ -116,7 +116,12 @@ void KeywordPanel::showPanel()
 
 void KeywordPanel::hidePanel()
 {
+    // The window takes the focus back from the text box, or it would return to the hidden
+    // box when the window is activated again, and the keys would go nowhere.
+    const bool hadFocus = window()->focusWidget() == m_text;
     hide();
+    if (hadFocus && parentWidget())
+        parentWidget()->setFocus();
 }
 
 void KeywordPanel::showNoContent()
@@ -138,7 +143,7 @@ void KeywordPanel::accept()
 
 void KeywordPanel::cancel()
 {
-    hide();
+    hidePanel();
     emit closed();
 }
 
@@ -149,7 +154,9 @@ void KeywordPanel::setPrivate(bool masked)
         return;
     }
     m_text->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
-    m_text->setFocus();
+    // A hidden panel takes no focus: the window keeps the keys.
+    if (isVisible())
+        m_text->setFocus();
 }
 
 bool KeywordPanel::isPrivate() const

@@ -16,12 +16,14 @@
 #include <QFile>
 #include <QUrl>
 
+#include <utility>
+
 KeywordService::KeywordService(Services services, KeywordHost &host, KeywordPanelView &panel)
     : m_services(services), m_host(host), m_panel(panel)
 {
 }
 
-void KeywordService::getWebContent(const QString &keyword)
+void KeywordService::getWebContent(QString keyword)
 {
     if (keyword.isEmpty())
         m_panel.showPanel();
@@ -103,6 +105,9 @@ void KeywordService::serviceKeyword(const QString &keyword, const QString &previ
 {
     const StartupFacts &f = m_services.facts;
     const QString address = FeedText::request(f.siteBaseUrl, keyword, f.kioskMode, f.locale, f.region, f.group);
+    // Set before the first picture shows, so an offline copy of it goes to the keyword's
+    // folder; a failed fetch sets it as well.
+    m_feedMode = true;
     const QStringList entries = fetchFeed(address);
     if (entries.isEmpty()) {
         // The list stays as it was.
@@ -111,7 +116,6 @@ void KeywordService::serviceKeyword(const QString &keyword, const QString &previ
         m_host.loadFeed(entries);
         m_panel.hidePanel();
     }
-    m_feedMode = true;
     if (!entries.isEmpty() && KeyText::numericValue(keyword) && m_host.slideVertical()) {
         // Channels compare as text: channel 10 after channel 9 comes from above.
         m_host.slideToFirst(keyword > previous);

@@ -60,7 +60,8 @@ public:
 
     static constexpr char NoContentText[] = "No Content Available for Keyword";
 
-    void getWebContent(const QString &keyword);
+    // Taken by value: callers pass the keyword this very call replaces.
+    void getWebContent(QString keyword);
     // The shortcut words, the share's keyword shortcuts, or the text handed to the desktop.
     void executeKeyword(const QString &keyword);
     // The feed refresh: the last keyword again, while the list came from a feed.

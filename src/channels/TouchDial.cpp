@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -123,9 +124,11 @@ void TouchDial::setTopMost(bool on)
 
 void TouchDial::logoMenu(const QPoint &globalPos)
 {
-    QMenu menu(this);
-    menu.addAction(QStringLiteral("Close"), this, &QWidget::close);
-    menu.popup(globalPos);
+    if (!m_menu) {
+        m_menu = new QMenu(this);
+        m_menu->addAction(QStringLiteral("Close"), this, &QWidget::close);
+    }
+    m_menu->popup(globalPos);
     m_keepOnTop = !m_keepOnTop;
     setTopMost(m_keepOnTop);
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class QMenu;
 class QPushButton;
 
 // What pressing one of the dial's buttons does.
@@ -63,6 +64,7 @@ private:
     QLabel *m_logo;
     QPushButton *m_digits[ButtonCount];
     QPushButton *m_close;
+    QMenu *m_menu = nullptr;
     qint32 m_channelBase = 0;
     bool m_standAlone = false;
     bool m_keepOnTop = false;

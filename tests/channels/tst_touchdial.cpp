@@ -2,6 +2,7 @@
 #include "channels/KeywordPanel.h"
 #include "channels/TouchDial.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,9 +103,11 @@ private slots:
         QVERIFY(!panel.isVisible());
         panel.startUp();
         QVERIFY(panel.isPrivate());
+        // Hidden, it takes no focus: the window's keys must reach the window.
+        QVERIFY(window.focusWidget() != &panel.textBox());
         panel.showPanel();
         QVERIFY(panel.isVisible());
-        QCOMPARE(QApplication::focusWidget(), &panel.textBox());
+        QCOMPARE(window.focusWidget(), &panel.textBox());
 
         // At most 50 characters.
         QTest::keyClicks(&panel.textBox(), QString(60, u'k'));

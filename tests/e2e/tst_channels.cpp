@@ -196,6 +196,10 @@ private slots:
         ChannelStart c;
         c.start();
         QVERIFY(c.shows({120, 80}, Qt::green));
+        // Offline mode off: a shown feed leaves the share alone.
+        c.typeInPanel(QStringLiteral("news"));
+        QVERIFY(c.shows({200, 120}, Qt::red));
+        QCOMPARE(QDir(c.share).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
         key(c.window, {QStringLiteral("alt+o")});
         // "Offline Mode Enabled" comes in a message box of its own.
         QString box;
@@ -207,12 +211,14 @@ private slots:
         }));
         key(box, {QStringLiteral("Return")});
         QVERIFY(waitFor([&] { return c.mirror->windows().size() == 1; }));
-        c.typeInPanel(QStringLiteral("news"));
-        QVERIFY(c.shows({200, 120}, Qt::red));
-        QVERIFY(waitFor([&] { return !c.shareFile(QStringLiteral("news/red.png")).isEmpty(); }));
-        QFile served(c.site.root() + QStringLiteral("/pics/red.png"));
+        // Alt+O also flips staying on top, which gives the window a new id.
+        c.window = c.mirror->window();
+        key(c.window, {QStringLiteral("Right")});
+        QVERIFY(c.shows({180, 110}, Qt::blue));
+        QVERIFY(waitFor([&] { return !c.shareFile(QStringLiteral("news/blue.png")).isEmpty(); }));
+        QFile served(c.site.root() + QStringLiteral("/pics/blue.png"));
         QVERIFY(served.open(QIODevice::ReadOnly));
-        QCOMPARE(c.shareFile(QStringLiteral("news/red.png")), served.readAll());
+        QCOMPARE(c.shareFile(QStringLiteral("news/blue.png")), served.readAll());
     }
 
     void dialSwitchesChannels()
