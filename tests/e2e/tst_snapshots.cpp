@@ -196,6 +196,29 @@ private slots:
         QVERIFY(s.log().isEmpty());
     }
 
+    // Ctrl+U snapshots the address on the clipboard and shows it in the window.
+    void fromTheKeys()
+    {
+        SnapshotRun s;
+        const QString picture = s.box.path(QStringLiteral("start.png"));
+        QVERIFY(solid(QSize(200, 150), Qt::black).save(picture));
+        Program mirror(s.box, binPath(QStringLiteral("korvacm")), {picture});
+        const QString window = mirror.window();
+        QVERIFY(!window.isEmpty());
+        setClipboard(s.site.url(QStringLiteral("/blue.html")));
+        key(window, {QStringLiteral("ctrl+u")});
+        QVERIFY2(waitFor([&] { return s.pictures().size() == 1; }, 90000), qPrintable(s.log().join(u'\n')));
+        QImage shown;
+        QVERIFY2(waitFor([&] {
+                     shown = grab(window);
+                     // The window fits the picture its own way; the block is in view.
+                     return shown.width() > 200 && near(shown.pixel(BlockPlace.center()), Qt::blue);
+                 }, 20000),
+                 qPrintable(QStringLiteral("%1x%2 %3").arg(shown.width()).arg(shown.height())
+                                .arg(QColor(shown.pixel(BlockPlace.center())).name())));
+        stopClipboard();
+    }
+
     // Our snapshot tool on its own, from a shell.
     void toolAlone()
     {
