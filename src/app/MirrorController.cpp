@@ -9,10 +9,13 @@
 #include "config/ProductPaths.h"
 #include "config/SettingsStore.h"
 #include "config/ShareIni.h"
+#include "panels/SearchPanel.h"
 #include "platform/Clock.h"
 #include "platform/Instances.h"
 #include "platform/ProcessLauncher.h"
+#include "region/RegionDialog.h"
 #include "sysinfo/SystemInfo.h"
+#include "web/OnlineUpdate.h"
 #include "web/VariableHelpers.h"
 #include "web/WebClient.h"
 #include "window/Artwork.h"
@@ -46,7 +49,11 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
             TemplateVariables(m_services.clock, m_services.random, m_services.settings, m_services.system,
                               m_services.sites, m_services.web),
             widgets.progress),
-      m_programs(m_services.launcher, m_services.system)
+      m_programs(m_services.launcher, m_services.system),
+      m_searchPanel(new SearchPanel({widgets.window, widgets.pictureBox, m_surface, m_lists, m_navigator,
+                                     m_services.settings, m_services.system,
+                                     m_services.sites.product + QLatin1String(WebPath::Help)})),
+      m_flags(widgets.window, m_services.web, m_services.sites.flag, [this] { return m_navigator.currentSource(); })
 {
     m_facts.isClone = isClone;
     // The views pause and resume the slideshow; they do not stop it themselves.
@@ -63,12 +70,19 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     KeyTargets targets{m_navigator, m_slideshow, m_lists, m_surface, m_behaviours, m_annotations, *this, m_programs,
                        [this] { return !m_widgets.saveStrip.isHidden(); },
                        [this] { m_widgets.saveStrip.closeStrip(); }};
+    targets.panels = m_searchPanel;
+    targets.flagWindow = &m_flags;
+    targets.update = this;
     m_keys = std::make_unique<KeyHandler>(m_facts, std::move(targets));
     m_widgets.saveStrip.save = [this](const QString &name) { saveListAs(name); };
     wireMouse();
 }
 
-MirrorController::~MirrorController() = default;
+MirrorController::~MirrorController()
+{
+    // The panel works on the subsystems here, which go before the window's children do.
+    delete m_searchPanel;
+}
 
 void MirrorController::wireMouse()
 {
@@ -153,6 +167,7 @@ void MirrorController::processMirrorCommand(const QString &verb)
 void MirrorController::loadPicture(const QString &source)
 {
     m_loader.loadPicture(source);
+    m_flags.pictureShown();
 }
 
 void MirrorController::fitWindow()
@@ -380,9 +395,11 @@ void MirrorController::about()
     showInformation(text.title, text.text);
 }
 
-QString MirrorController::askRegion(const QString &)
+QString MirrorController::askRegion(const QString &brandTitle)
 {
-    return {}; // The region question comes with the region dialog; until then the site decides.
+    RegionDialog dialog(brandTitle, QStringLiteral("JM"), &m_widgets.window);
+    dialog.exec();
+    return dialog.chosenRegion();
 }
 
 bool MirrorController::otherInstanceRunning()
@@ -648,4 +665,17 @@ std::optional<QString> MirrorController::promptText(const QString &prompt, const
     if (!ok)
         return std::nullopt;
     return answer;
+}
+
+void MirrorController::checkForUpdate()
+{
+    const OnlineUpdate::Request request{m_services.sites.product, m_services.system.tempPath(),
+                                        m_services.program.exeName(), m_services.program.folder(),
+                                        m_services.program.version};
+    if (OnlineUpdate(m_services.web, m_services.launcher).run(request) == OnlineUpdate::Outcome::Started) {
+        endProgram(); // so that the updater can replace the program file
+        return;
+    }
+    QMessageBox::critical(&m_widgets.window, QString(),
+                          QStringLiteral("Online Updates Unavailable. Check your internet connection "));
 }

@@ -10,6 +10,7 @@
 #include "keys/KeyHandler.h"
 #include "keys/DesktopPrograms.h"
 #include "platform/ScreenSaver.h"
+#include "region/FlagWindow.h"
 #include "window/Annotations.h"
 #include "window/DisplaySurface.h"
 #include "window/Pens.h"
@@ -35,6 +36,7 @@ class RandomSource;
 class ShellOpen;
 class WebClient;
 class WindowRegistry;
+class SearchPanel;
 
 // The platform services one window works with.
 struct MirrorServices {
@@ -72,7 +74,8 @@ class MirrorController final : public QObject,
                                public FlowHost,
                                public StartupHost,
                                public ListHost,
-                               public WindowCommands {
+                               public WindowCommands,
+                               public UpdateCommands {
     Q_OBJECT
 public:
     MirrorController(MirrorServices services, MirrorWidgets widgets, WindowRegistry &registry, bool isClone);
@@ -184,6 +187,11 @@ public:
     void showMessage(const QString &text, const QString &title) override;
     std::optional<QString> promptText(const QString &prompt, const QString &title,
                                       const QString &defaultText) override;
+    // U: the updater starts, and the program ends, only when the downloads check out.
+    void checkForUpdate() override;
+
+    SearchPanel &searchPanel() { return *m_searchPanel; }
+    FlagWindowOwner &flags() { return m_flags; }
 
 private:
     void wireMouse();
@@ -204,6 +212,8 @@ private:
     ListSources m_lists;
     MirrorWeb m_web;
     DesktopPrograms m_programs;
+    SearchPanel *m_searchPanel; // a child of the window
+    FlagWindowOwner m_flags;
     std::unique_ptr<KeyHandler> m_keys;
     std::unique_ptr<Startup> m_startup;
     QString m_mirrorId;

@@ -128,6 +128,9 @@ Startup::Outcome Startup::load(const QString &commandLine)
 
     // The finishing touches.
     m_host.finishWindow(m_mouseModeOption);
+    m_facts.keywordStatus = QStringLiteral("Korva 411 is a content delivery service, and is not "
+                                           "directly affiliated with the owners of the content. All copyrighted\r\n"
+                                           "content is the property of their respective owners.\r\n");
     if (m_startSlideshow)
         m_host.toggleSlideshow();
     return Outcome::Run;

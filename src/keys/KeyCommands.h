@@ -44,19 +44,14 @@ public:
 
 // Subsystems still to come. Their keys do nothing while the window has none.
 
-// The search and keyword panels; while either is open the keys type into it.
+// The search panel; while it is open the keys type into it.
 class PanelCommands {
 public:
     virtual ~PanelCommands() = default;
     virtual bool searchPanelVisible() const = 0;
-    virtual bool keywordPanelVisible() const = 0;
     virtual void openSearchPanel() = 0;
-    virtual void openKeywordPanel() = 0;
     virtual void runSearch() = 0;
-    virtual void acceptKeywordPanel() = 0;
     virtual void closeSearchPanel() = 0;
-    virtual void closeKeywordPanel() = 0;
-    virtual void togglePrivateKeyword() = 0;
 };
 
 // The keyword content service, its feeds, the offline store and the touch dial.
@@ -68,6 +63,11 @@ public:
     virtual void fileLocalContent(const QString &keyword) = 0;
     virtual void showTouchDial() = 0;
     virtual void setChannelDial(qint32 channel) = 0;
+    virtual bool keywordPanelVisible() const = 0;
+    virtual void openKeywordPanel() = 0;
+    virtual void acceptKeywordPanel() = 0;
+    virtual void closeKeywordPanel() = 0;
+    virtual void togglePrivateKeyword() = 0;
 };
 
 // Passing pictures to other windows and programs through the share.
@@ -87,13 +87,19 @@ public:
     virtual void setNetworkShare() = 0;
 };
 
-// Printing, mail and the online update.
+// Printing and mail.
 class OutputCommands {
 public:
     virtual ~OutputCommands() = default;
     virtual void printImage(double x, double y, double scale) = 0;
     virtual void mailPicture() = 0;
     virtual void mailImages(bool all) = 0;
+};
+
+// The online update.
+class UpdateCommands {
+public:
+    virtual ~UpdateCommands() = default;
     virtual void checkForUpdate() = 0;
 };
 
@@ -123,4 +129,5 @@ struct KeyTargets {
     SharingCommands *sharing = nullptr;
     OutputCommands *output = nullptr;
     FlagWindowCommands *flagWindow = nullptr;
+    UpdateCommands *update = nullptr;
 };

@@ -60,7 +60,7 @@ bool KeyHandler::searchPanelVisible() const
 
 bool KeyHandler::keywordPanelVisible() const
 {
-    return m_to.panels && m_to.panels->keywordPanelVisible();
+    return m_to.channels && m_to.channels->keywordPanelVisible();
 }
 
 bool KeyHandler::firstStickerVisible() const
@@ -139,7 +139,7 @@ void KeyHandler::keyPress(qint16 character)
     else if (searchPanelVisible())
         m_to.panels->closeSearchPanel();
     else if (keywordPanelVisible())
-        m_to.panels->closeKeywordPanel();
+        m_to.channels->closeKeywordPanel();
     else if (m_to.saveStripOpen())
         m_to.closeSaveStrip();
 }
@@ -165,7 +165,7 @@ bool KeyHandler::panels(qint16 code)
     if (code == Vk::Enter && searchPanelVisible())
         m_to.panels->runSearch();
     if (code == Vk::Enter && keywordPanelVisible()) {
-        m_to.panels->acceptKeywordPanel();
+        m_to.channels->acceptKeywordPanel();
         return false;
     }
     return true;

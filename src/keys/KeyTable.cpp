@@ -53,8 +53,8 @@ void KeyHandler::slideAndProgramKeys(qint16 code, qint16 shift)
 void KeyHandler::letterCommands(qint16 code, qint16 shift)
 {
     const bool c = ctrl(shift), a = alt(shift);
-    if (code == key('P') && c && a && m_to.panels)
-        m_to.panels->togglePrivateKeyword();
+    if (code == key('P') && c && a && m_to.channels)
+        m_to.channels->togglePrivateKeyword();
     if (code == key('P') && c && !a && m_to.output)
         m_to.output->printImage(0, 0, 0.35);
     if (code == key('T') && c) {
@@ -83,8 +83,8 @@ void KeyHandler::letterCommands(qint16 code, qint16 shift)
         m_to.output->mailPicture();
     if (code == key('E') && a)
         m_to.programs.showInFileManager(currentSource());
-    if (code == key('U') && !c && !a && m_to.output)
-        m_to.output->checkForUpdate();
+    if (code == key('U') && !c && !a && m_to.update)
+        m_to.update->checkForUpdate();
     if (code == key('U') && a)
         askKeywordUrl();
     if (code == key('U') && c && m_to.sharing)
@@ -126,8 +126,8 @@ void KeyHandler::copyAndModeKeys(qint16 code, qint16 shift)
     if (code == key('O'))
         m_to.behaviours.toggleOnTop();
     if (code == key('K') && c) {
-        if (m_to.panels)
-            m_to.panels->openKeywordPanel();
+        if (m_to.channels)
+            m_to.channels->openKeywordPanel();
         getWebContent(QString());
     }
     // Keyword typing already left by this very Ctrl+Q is not switched on again.

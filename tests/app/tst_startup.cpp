@@ -147,6 +147,17 @@ private slots:
         QCOMPARE(f.settings.values.value(QStringLiteral("Addon.Dovodi.Reflections")), QStringLiteral("1"));
     }
 
+    void aFinishedStartLeavesTheKeywordNotice()
+    {
+        Fixture f;
+        QVERIFY(f.state.keywordStatus.isEmpty());
+        QCOMPARE(f.load(QStringLiteral("paste")), Startup::Outcome::Run);
+        QCOMPARE(f.state.keywordStatus,
+                 QStringLiteral("Korva 411 is a content delivery service, and is not directly affiliated with the "
+                                "owners of the content. All copyrighted\r\ncontent is the property of their "
+                                "respective owners.\r\n"));
+    }
+
     void standaloneMessageEndsWithoutWriting()
     {
         Fixture f;

@@ -53,7 +53,8 @@ class RecordingCommands final : public NavigationCommands,
                                 public ChannelCommands,
                                 public SharingCommands,
                                 public OutputCommands,
-                                public FlagWindowCommands {
+                                public FlagWindowCommands,
+                                public UpdateCommands {
 public:
     // Questions such as the share's trigger command are logged too, so the log is mutable.
     mutable QStringList log;
@@ -90,7 +91,7 @@ public:
         return KeyTargets{*this, *this, *this, *this, *this, *this, *this, programs,
                           [this] { return saveStrip; },
                           [this] { record("closeSaveStrip"); saveStrip = false; },
-                          coming, coming, coming, coming, coming};
+                          coming, coming, coming, coming, coming, coming};
     }
 
     template <typename... Args>
@@ -201,14 +202,9 @@ public:
 
     // PanelCommands
     bool searchPanelVisible() const override { return searchPanel; }
-    bool keywordPanelVisible() const override { return keywordPanel; }
     void openSearchPanel() override { record("openSearchPanel"); }
-    void openKeywordPanel() override { record("openKeywordPanel"); }
     void runSearch() override { record("runSearch"); }
-    void acceptKeywordPanel() override { record("acceptKeywordPanel"); }
     void closeSearchPanel() override { record("closeSearchPanel"); searchPanel = false; }
-    void closeKeywordPanel() override { record("closeKeywordPanel"); keywordPanel = false; }
-    void togglePrivateKeyword() override { record("togglePrivateKeyword"); }
 
     // ChannelCommands
     bool feedMode() const override { return feed; }
@@ -216,6 +212,11 @@ public:
     void fileLocalContent(const QString &keyword) override { record("fileLocalContent", keyword); }
     void showTouchDial() override { record("showTouchDial"); }
     void setChannelDial(qint32 channel) override { record("setChannelDial", int(channel)); }
+    bool keywordPanelVisible() const override { return keywordPanel; }
+    void openKeywordPanel() override { record("openKeywordPanel"); }
+    void acceptKeywordPanel() override { record("acceptKeywordPanel"); }
+    void closeKeywordPanel() override { record("closeKeywordPanel"); keywordPanel = false; }
+    void togglePrivateKeyword() override { record("togglePrivateKeyword"); }
 
     // SharingCommands
     void reflectUrl(const QString &address, bool silent, const QString &suffix, int heightPx, int widthPx,
@@ -235,6 +236,8 @@ public:
     void printImage(double x, double y, double scale) override { record("printImage", x, y, scale); }
     void mailPicture() override { record("mailPicture"); }
     void mailImages(bool all) override { record("mailImages", all); }
+
+    // UpdateCommands
     void checkForUpdate() override { record("checkForUpdate"); }
 
     // StickerCommands
