@@ -57,7 +57,7 @@ bool showsColour(const QString &window, QColor colour, int timeoutMs = 30000)
 {
     return waitFor([&] {
         const QImage shot = grab(window);
-        return !shot.isNull() && shot.pixel(4, 4) == colour.rgb();
+        return shot.width() > 4 && shot.height() > 4 && shot.pixel(4, 4) == colour.rgb();
     }, timeoutMs);
 }
 
@@ -81,6 +81,9 @@ private slots:
     }
     void cleanupTestCase()
     {
+        // The deep folders are beyond what QDir removes by full path.
+        if (corpus)
+            QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), corpus->dir.path()});
         delete corpus;
         corpus = nullptr;
         if (haveDisplay())
@@ -94,6 +97,8 @@ private slots:
         Sandbox box;
         box.initMain();
         setLogging(box);
+        qint64 worst = 0;
+        QByteArray worstName;
         for (const QByteArray &name : std::as_const(corpus->names)) {
             if (!corpus->speakable(name))
                 continue;
@@ -107,7 +112,12 @@ private slots:
             QVERIFY2(!mirror.crashed(), name.constData());
             const qint64 peak = mirror.peakMemoryKb();
             QVERIFY2(peak < MemoryBoundKb, qPrintable(QStringLiteral("%1: %2 KiB").arg(QString::fromUtf8(name)).arg(peak)));
+            if (peak > worst) {
+                worst = peak;
+                worstName = name;
+            }
         }
+        qInfo("the most memory a start held: %lld KiB, on %s", worst, worstName.constData());
     }
 
     // Through a playlist: every entry is stepped onto in turn; the last, a good picture,
@@ -169,8 +179,9 @@ private slots:
     {
         Sandbox box;
         box.initMain();
-        const QString share = box.setting(QStringLiteral("Dovodi.Share"));
-        QVERIFY(!share.isEmpty());
+        const QString share = box.path(QStringLiteral("share"));
+        QVERIFY(QDir().mkpath(share));
+        box.korvaMain({QStringLiteral("set"), QStringLiteral("Dovodi.Share"), share});
         Program mirror(box, binPath(QStringLiteral("korvacm")), {corpus->path("start.bmp")});
         const QString window = mirror.window();
         QVERIFY(!window.isEmpty());
