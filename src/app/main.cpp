@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -29,6 +30,10 @@ int main(int argc, char *argv[])
         std::fputs(answer->toLocal8Bit().constData(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+
+    // A write past a file-size limit then fails like a full disk, and is reported as such,
+    // instead of ending the program with SIGXFSZ half-way through a save.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
