@@ -35,7 +35,9 @@ field() { tr ' ' '\n' | sed -n "s/^$1=//p"; }
 declare -A paint mem
 for pic in big24.jpg big12.png hd.jpg; do
   for ((r = 0; r < rounds; r++)); do
-    k=$("$out/firstpaint" -q -p c,c -- "$bin/korvacm" "$(pwd)/$out/$pic" || true)
+    # korvacm shows a picture larger than the screen from its top-left corner (red block A);
+    # feh centres it (red block B).
+    k=$("$out/firstpaint" -q -p 200,200 -- "$bin/korvacm" "$(pwd)/$out/$pic" || true)
     f=$("$out/firstpaint" -q -p c,c -- feh --borderless --no-menus "$out/$pic" || true)
     paint[k,$pic]+="$(echo "$k" | field paint_ms) "
     paint[f,$pic]+="$(echo "$f" | field paint_ms) "
@@ -55,9 +57,9 @@ fm=$(echo ${mem[f,big24.jpg]} | tr ' ' '\n' | median)
 printf '%-34s %9.0f kB %9.0f kB %7.2fx\n' "peak memory big24.jpg" "$km" "$fm" "$(ratio "$km" "$fm")"
 
 # Right to the next 12 MP picture, with time for the neighbour to be read meanwhile.
-steps=$("$out/nextpaint" -q -p 960,540 -K Right -s 1500 -C 255,0,0/0,255,0/0,0,255 -- \
+steps=$("$out/nextpaint" -q -p 200,200 -K Right -s 1500 -C 255,0,0/0,255,0/0,0,255 -- \
   "$bin/korvacm" "$(pwd)/$out/next-red.jpg" "$(pwd)/$out/next-lime.jpg" "$(pwd)/$out/next-blue.jpg" || true)
-fsteps=$("$out/nextpaint" -q -p 960,540 -K Right -s 1500 -C 255,0,0/0,255,0/0,0,255 -- \
+fsteps=$("$out/nextpaint" -q -p 200,200 -K Right -s 1500 -C 255,0,0/0,255,0/0,0,255 -- \
   feh --borderless --no-menus "$out/next-red.jpg" "$out/next-lime.jpg" "$out/next-blue.jpg" || true)
 kn=$(echo "$steps" | grep -v '^step=0 ' | field ms | median)
 fn=$(echo "$fsteps" | grep -v '^step=0 ' | field ms | median)
