@@ -34,6 +34,8 @@ packages=(
   # installing and packaging: the install test checks the desktop entry, the man page and the
   # icon, and builds the Debian package with its library dependencies
   desktop-file-utils man-db groff-base librsvg2-bin dpkg-dev file
+  # the speed benchmark times a light viewer beside the program
+  feh
 )
 ((packaging)) && packages+=(lintian)
 ((fuzz)) && packages+=(clang libclang-rt-dev)

@@ -103,7 +103,8 @@ bool MirrorController::load(const QString &commandLine)
 {
     StartupServices services{m_services.settings, m_services.system, m_services.clock,
                              [this](const QString &address) { return m_services.web.fetchText(address); },
-                             m_services.sites};
+                             m_services.sites,
+                             [this](const QString &address) { m_services.web.sendWithoutWaiting(address); }};
     m_startup = std::make_unique<Startup>(services, *this, m_facts, m_services.program);
     return m_startup->load(commandLine) == Startup::Outcome::Run;
 }

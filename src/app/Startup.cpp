@@ -212,7 +212,8 @@ void Startup::reportUse()
     // The screen as the report gives it, in whole pixels.
     report.screenWidthPx = m_host.screenSizePx().width();
     report.screenHeightPx = m_host.screenSizePx().height();
-    m_services.fetchText(report.address(m_services.system));
+    // Nothing in the start waits for the site's answer, so a slow site never holds up the picture.
+    m_services.sendWithoutWaiting(report.address(m_services.system));
     if (m_firstRun && !m_facts.kioskMode)
         m_host.about();
 }

@@ -8,6 +8,9 @@
 #include "content/Navigator.h"
 #include "window/DisplaySurface.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 bool PictureLoader::loadLocal(const QString &path, QImage &into, bool *overWhite)
 {
     const QString ext = FileHelpers::fileExtension(path.toLower());
@@ -25,6 +28,20 @@ bool PictureLoader::loadLocal(const QString &path, QImage &into, bool *overWhite
     return PictureDecoder::loadStandard(path, into);
 }
 
+std::optional<StagedDecode> PictureLoader::stagedDecode(const QString &path)
+{
+    // Pictures flattened over white are decoded whole: their parts are not what is shown.
+    const QString ext = FileHelpers::fileExtension(path.toLower());
+    if (ext == QLatin1String(".tmp") || ext == QLatin1String(".png"))
+        return std::nullopt;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    // Worth it only when the screen shows well under half of the picture.
+    const QSize twiceTheScreen(screen->size().width() * 2, screen->size().height());
+    return StagedDecode::start(path, twiceTheScreen);
+}
+
 void PictureLoader::loadPicture(const QString &source)
 {
     m_surface.dropLoadedCopy();
@@ -38,6 +55,10 @@ void PictureLoader::loadPicture(const QString &source)
     if (FileHelpers::isUrl(text)) {
         if (!m_host.fetchWebPicture(text))
             return;
+    } else if (auto staged = stagedDecode(text)) {
+        m_surface.setStagedPicture(std::move(*staged));
+        m_ready = true;
+        m_host.showWindow();
     } else {
         QImage picture;
         bool overWhite = false;

@@ -1,4 +1,6 @@
 #pragma once
+#include "base/StagedDecode.h"
+
 #include <QImage>
 #include <QString>
 
@@ -47,6 +49,8 @@ public:
     // The loaders: ".png" and ".tmp" files over white, everything else the usual road.
     // An empty name gives an empty picture, as the usual loader does.
     static bool loadLocal(const QString &path, QImage &into, bool *overWhite = nullptr);
+    // A staged decode for a picture far larger than the screen; empty for the usual road.
+    static std::optional<StagedDecode> stagedDecode(const QString &path);
 
 private:
     Navigator &m_navigator;

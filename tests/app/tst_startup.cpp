@@ -73,7 +73,7 @@ struct Fixture {
                                      requests << url;
                                      return url.endsWith(QLatin1String("checkie.asp")) ? QStringLiteral("ok") : QString();
                                  },
-                                 sites};
+                                 sites, [this](const QString &url) { requests << url; }};
         Startup startup(services, host, state, ProgramFile{exe, QStringLiteral("1.0.0")});
         return startup.load(line);
     }
