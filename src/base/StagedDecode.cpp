@@ -3,6 +3,7 @@
 #include "base/BaseLog.h"
 #include "base/PictureDecoder.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QThreadPool>
 
@@ -16,7 +17,8 @@ struct StagedDecode::Ending {
 
 std::optional<StagedDecode> StagedDecode::start(const QString &path, QSize largerThan)
 {
-    if (path.isEmpty())
+    // Pipes and devices are refused by the usual road; opening one here would wait for ever.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return std::nullopt;
     QImageReader reader(path);
     reader.setAutoTransform(true);
