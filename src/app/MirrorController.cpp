@@ -46,7 +46,9 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
             TemplateVariables(m_services.clock, m_services.random, m_services.settings, m_services.system,
                               m_services.sites, m_services.web),
             widgets.progress),
-      m_programs(m_services.launcher, m_services.system)
+      m_programs(m_services.launcher, m_services.system), m_listener(m_services.settings, *this),
+      m_sharing({m_services.settings, m_services.launcher, m_services.web, m_services.clock}, m_navigator, *this,
+                m_facts, m_services.program.path)
 {
     m_facts.isClone = isClone;
     // The views pause and resume the slideshow; they do not stop it themselves.
@@ -63,6 +65,7 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     KeyTargets targets{m_navigator, m_slideshow, m_lists, m_surface, m_behaviours, m_annotations, *this, m_programs,
                        [this] { return !m_widgets.saveStrip.isHidden(); },
                        [this] { m_widgets.saveStrip.closeStrip(); }};
+    targets.sharing = &m_sharing;
     m_keys = std::make_unique<KeyHandler>(m_facts, std::move(targets));
     m_widgets.saveStrip.save = [this](const QString &name) { saveListAs(name); };
     wireMouse();
@@ -91,7 +94,9 @@ bool MirrorController::load(const QString &commandLine)
                              [this](const QString &address) { return m_services.web.fetchText(address); },
                              m_services.sites};
     m_startup = std::make_unique<Startup>(services, *this, m_facts, m_services.program);
-    return m_startup->load(commandLine) == Startup::Outcome::Run;
+    const bool run = m_startup->load(commandLine) == Startup::Outcome::Run;
+    m_listener.setComputerName(m_facts.computerName);
+    return run;
 }
 
 void MirrorController::showAsClone(const QString &source)
@@ -116,8 +121,9 @@ void MirrorController::windowResized()
 
 void MirrorController::windowActivated()
 {
-    m_mirrorId = QString::number(QCoreApplication::applicationPid());
-    m_services.settings.setValue(QLatin1String(Setting::MirrorId), m_mirrorId);
+    const QString id = QString::number(QCoreApplication::applicationPid());
+    m_listener.setMirrorId(id);
+    m_services.settings.setValue(QLatin1String(Setting::MirrorId), id);
 }
 
 void MirrorController::droppedFiles(const QStringList &paths, const QImage &bitmap)
@@ -136,15 +142,9 @@ void MirrorController::unload()
     const QString me = QString::number(QCoreApplication::applicationPid());
     if (m_services.settings.value(QLatin1String(Setting::MirrorId)) == me) {
         m_services.settings.setValue(QLatin1String(Setting::MirrorId), QString());
-        processMirrorCommand(QStringLiteral("EXIT"));
-    }
-}
-
-void MirrorController::processMirrorCommand(const QString &verb)
-{
-    if (verb == QLatin1String("EXIT")) {
-        QFile::remove(ProductPaths::inShare(m_services.settings, QLatin1String(ShareFile::CommandFolder)) + u'/'
-                      + m_mirrorId + QLatin1String(".txt"));
+        // The file is named after this process, even when this window never had the focus.
+        m_listener.setMirrorId(me);
+        m_listener.processMirrorCommand(QStringLiteral("EXIT"));
     }
 }
 
@@ -628,8 +628,7 @@ bool MirrorController::toggleOfflineMode()
 
 void MirrorController::toggleListening()
 {
-    m_listening = !m_listening;
-    processMirrorCommand(QLatin1String(m_listening ? "LISTEN" : "EXIT"));
+    m_listener.toggleListening();
 }
 
 void MirrorController::showMessage(const QString &text, const QString &title)
@@ -648,4 +647,45 @@ std::optional<QString> MirrorController::promptText(const QString &prompt, const
     if (!ok)
         return std::nullopt;
     return answer;
+}
+
+// ---- What a command file reaches
+
+void MirrorController::runKeyword(const QString &keyword)
+{
+    getWebContent(keyword);
+}
+
+void MirrorController::goToChannel(QString &channel)
+{
+    m_navigator.goToNumber(channel);
+}
+
+void MirrorController::setClipboardText(const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+}
+
+void MirrorController::pasteSource(const QString &text)
+{
+    m_lists.paste(text);
+}
+
+void MirrorController::pressKey(qint16 keyCode, qint16 shift)
+{
+    m_ending = false;
+    m_keys->pressKey(keyCode, shift);
+}
+
+// ---- What passing pictures on asks
+
+void MirrorController::keepFocus()
+{
+    m_widgets.window.raise();
+    m_widgets.window.activateWindow();
+}
+
+void MirrorController::reflectPage(const QString &, bool, const QString &, int, int, bool)
+{
+    // Web page snapshots come with their own subsystem.
 }

@@ -10,6 +10,8 @@
 #include "keys/KeyHandler.h"
 #include "keys/DesktopPrograms.h"
 #include "platform/ScreenSaver.h"
+#include "reflection/CommandListener.h"
+#include "reflection/Sharing.h"
 #include "window/Annotations.h"
 #include "window/DisplaySurface.h"
 #include "window/Pens.h"
@@ -72,7 +74,9 @@ class MirrorController final : public QObject,
                                public FlowHost,
                                public StartupHost,
                                public ListHost,
-                               public WindowCommands {
+                               public WindowCommands,
+                               public CommandTarget,
+                               public SharingHost {
     Q_OBJECT
 public:
     MirrorController(MirrorServices services, MirrorWidgets widgets, WindowRegistry &registry, bool isClone);
@@ -100,7 +104,7 @@ public:
     void droppedFiles(const QStringList &paths, const QImage &bitmap);
     // The window is closing: the share forgets it, and a clone leaves the count.
     void unload();
-    void processMirrorCommand(const QString &verb);
+    CommandListener &listener() { return m_listener; }
 
     // Navigation, picture, surface, slideshow, start-up and list hosts
     void loadPicture(const QString &source) override;
@@ -185,6 +189,18 @@ public:
     std::optional<QString> promptText(const QString &prompt, const QString &title,
                                       const QString &defaultText) override;
 
+    // What a command file reaches
+    void runKeyword(const QString &keyword) override;
+    void goToChannel(QString &channel) override;
+    void setClipboardText(const QString &text) override;
+    void pasteSource(const QString &text) override;
+    void pressKey(qint16 keyCode, qint16 shift) override;
+
+    // What passing pictures on asks
+    void keepFocus() override;
+    void reflectPage(const QString &address, bool silent, const QString &suffix, int heightPx, int widthPx,
+                     bool useFirefox) override;
+
 private:
     void wireMouse();
 
@@ -206,8 +222,8 @@ private:
     DesktopPrograms m_programs;
     std::unique_ptr<KeyHandler> m_keys;
     std::unique_ptr<Startup> m_startup;
-    QString m_mirrorId;
-    bool m_listening = false;
+    CommandListener m_listener;
+    Sharing m_sharing;
     bool m_ending = false;
     bool m_unloaded = false;
 };
