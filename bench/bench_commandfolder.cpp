@@ -117,10 +117,11 @@ int main(int argc, char *argv[])
     }
     window->show();
     CommandListener &listener = window->controller().listener();
-    listener.setMirrorId(QStringLiteral("bench"));
+    // As the window names itself once it has the focus.
+    listener.setMirrorId(QString::number(QCoreApplication::applicationPid()));
     listener.toggleListening();
     const QString file = listener.commandFilePath();
-    out << "share " << share << (listener.watching() ? " (folder events)" : " (no folder events)") << '\n';
+    out << "share " << share << (listener.watching() ? " (folder events)" : " (no folder events)") << Qt::endl;
 
     Figures events;
     for (int i = 0; i < rounds; ++i)

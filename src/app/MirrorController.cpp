@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Instances.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/X11Properties.h"
 #include "sysinfo/SystemInfo.h"
 #include "web/VariableHelpers.h"
 #include "web/WebClient.h"
@@ -121,7 +122,12 @@ void MirrorController::windowResized()
 
 void MirrorController::windowActivated()
 {
-    const QString id = QString::number(QCoreApplication::applicationPid());
+    // The process that owns the window, as the window states it; this process where no X
+    // display answers.
+    qint64 pid = windowToProcessId(m_widgets.window.winId());
+    if (pid <= 0)
+        pid = QCoreApplication::applicationPid();
+    const QString id = QString::number(pid);
     m_listener.setMirrorId(id);
     m_services.settings.setValue(QLatin1String(Setting::MirrorId), id);
 }

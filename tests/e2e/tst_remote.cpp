@@ -40,6 +40,12 @@ bool shows(const QString &window, int i)
     return waitFor([&] { return showing(grab(window), i); });
 }
 
+// A jump to a list position shows the picture without fitting the window to it.
+bool showsColourOf(const QString &window, int i)
+{
+    return waitFor([&] { return near(grab(window).pixel(5, 5), pictureColour(i)); });
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile f(path);
@@ -112,7 +118,7 @@ private slots:
         l.send(l.pictures[3]); // a picture path: appended and shown
         QVERIFY(shows(l.window, 3));
         l.send(QStringLiteral(".2")); // a list position
-        QVERIFY(shows(l.window, 1));
+        QVERIFY(showsColourOf(l.window, 1));
         l.send(QStringLiteral("39")); // Right
         QVERIFY(shows(l.window, 2));
         l.send(QStringLiteral("CLIPBOARD\r\n\r\nfrom the main application"));
@@ -142,7 +148,7 @@ private slots:
             l.send(text);
         // A last command that is obeyed shows that the ones before it were read.
         l.send(QStringLiteral(".3"));
-        QVERIFY(shows(l.window, 2));
+        QVERIFY(showsColourOf(l.window, 2));
         QVERIFY(!QFile::exists(mark));
         QVERIFY(l.mirror->running());
     }
