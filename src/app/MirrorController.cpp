@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Instances.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/X11Properties.h"
 #include "region/RegionDialog.h"
 #include "sysinfo/SystemInfo.h"
 #include "web/OnlineUpdate.h"
@@ -53,7 +54,10 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
       m_searchPanel(new SearchPanel({widgets.window, widgets.pictureBox, m_surface, m_lists, m_navigator,
                                      m_services.settings, m_services.system,
                                      m_services.sites.product + QLatin1String(WebPath::Help)})),
-      m_flags(widgets.window, m_services.web, m_services.sites.flag, [this] { return m_navigator.currentSource(); })
+      m_flags(widgets.window, m_services.web, m_services.sites.flag, [this] { return m_navigator.currentSource(); }),
+      m_listener(m_services.settings, *this),
+      m_sharing({m_services.settings, m_services.launcher, m_services.web, m_services.clock}, m_navigator, *this,
+                m_facts, m_services.program.path)
 {
     m_facts.isClone = isClone;
     // The views pause and resume the slideshow; they do not stop it themselves.
@@ -73,6 +77,7 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     targets.panels = m_searchPanel;
     targets.flagWindow = &m_flags;
     targets.update = this;
+    targets.sharing = &m_sharing;
     m_keys = std::make_unique<KeyHandler>(m_facts, std::move(targets));
     m_widgets.saveStrip.save = [this](const QString &name) { saveListAs(name); };
     wireMouse();
@@ -106,7 +111,9 @@ bool MirrorController::load(const QString &commandLine)
                              m_services.sites,
                              [this](const QString &address) { m_services.web.sendWithoutWaiting(address); }};
     m_startup = std::make_unique<Startup>(services, *this, m_facts, m_services.program);
-    return m_startup->load(commandLine) == Startup::Outcome::Run;
+    const bool run = m_startup->load(commandLine) == Startup::Outcome::Run;
+    m_listener.setComputerName(m_facts.computerName);
+    return run;
 }
 
 void MirrorController::showAsClone(const QString &source)
@@ -131,8 +138,14 @@ void MirrorController::windowResized()
 
 void MirrorController::windowActivated()
 {
-    m_mirrorId = QString::number(QCoreApplication::applicationPid());
-    m_services.settings.setValue(QLatin1String(Setting::MirrorId), m_mirrorId);
+    // The process that owns the window, as the window states it; this process where no X
+    // display answers.
+    qint64 pid = windowToProcessId(m_widgets.window.winId());
+    if (pid <= 0)
+        pid = QCoreApplication::applicationPid();
+    const QString id = QString::number(pid);
+    m_listener.setMirrorId(id);
+    m_services.settings.setValue(QLatin1String(Setting::MirrorId), id);
 }
 
 void MirrorController::droppedFiles(const QStringList &paths, const QImage &bitmap)
@@ -151,15 +164,9 @@ void MirrorController::unload()
     const QString me = QString::number(QCoreApplication::applicationPid());
     if (m_services.settings.value(QLatin1String(Setting::MirrorId)) == me) {
         m_services.settings.setValue(QLatin1String(Setting::MirrorId), QString());
-        processMirrorCommand(QStringLiteral("EXIT"));
-    }
-}
-
-void MirrorController::processMirrorCommand(const QString &verb)
-{
-    if (verb == QLatin1String("EXIT")) {
-        QFile::remove(ProductPaths::inShare(m_services.settings, QLatin1String(ShareFile::CommandFolder)) + u'/'
-                      + m_mirrorId + QLatin1String(".txt"));
+        // The file is named after this process, even when this window never had the focus.
+        m_listener.setMirrorId(me);
+        m_listener.processMirrorCommand(QStringLiteral("EXIT"));
     }
 }
 
@@ -646,8 +653,7 @@ bool MirrorController::toggleOfflineMode()
 
 void MirrorController::toggleListening()
 {
-    m_listening = !m_listening;
-    processMirrorCommand(QLatin1String(m_listening ? "LISTEN" : "EXIT"));
+    m_listener.toggleListening();
 }
 
 void MirrorController::showMessage(const QString &text, const QString &title)
@@ -679,4 +685,45 @@ void MirrorController::checkForUpdate()
     }
     QMessageBox::critical(&m_widgets.window, QString(),
                           QStringLiteral("Online Updates Unavailable. Check your internet connection "));
+}
+
+// ---- What a command file reaches
+
+void MirrorController::runKeyword(const QString &keyword)
+{
+    getWebContent(keyword);
+}
+
+void MirrorController::goToChannel(QString &channel)
+{
+    m_navigator.goToNumber(channel);
+}
+
+void MirrorController::setClipboardText(const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+}
+
+void MirrorController::pasteSource(const QString &text)
+{
+    m_lists.paste(text);
+}
+
+void MirrorController::pressKey(qint16 keyCode, qint16 shift)
+{
+    m_ending = false;
+    m_keys->pressKey(keyCode, shift);
+}
+
+// ---- What passing pictures on asks
+
+void MirrorController::keepFocus()
+{
+    m_widgets.window.raise();
+    m_widgets.window.activateWindow();
+}
+
+void MirrorController::reflectPage(const QString &, bool, const QString &, int, int, bool)
+{
+    // Web page snapshots come with their own subsystem.
 }

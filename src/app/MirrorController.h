@@ -11,6 +11,8 @@
 #include "keys/DesktopPrograms.h"
 #include "platform/ScreenSaver.h"
 #include "region/FlagWindow.h"
+#include "reflection/CommandListener.h"
+#include "reflection/Sharing.h"
 #include "window/Annotations.h"
 #include "window/DisplaySurface.h"
 #include "window/Pens.h"
@@ -75,7 +77,9 @@ class MirrorController final : public QObject,
                                public StartupHost,
                                public ListHost,
                                public WindowCommands,
-                               public UpdateCommands {
+                               public UpdateCommands,
+                               public CommandTarget,
+                               public SharingHost {
     Q_OBJECT
 public:
     MirrorController(MirrorServices services, MirrorWidgets widgets, WindowRegistry &registry, bool isClone);
@@ -103,7 +107,7 @@ public:
     void droppedFiles(const QStringList &paths, const QImage &bitmap);
     // The window is closing: the share forgets it, and a clone leaves the count.
     void unload();
-    void processMirrorCommand(const QString &verb);
+    CommandListener &listener() { return m_listener; }
 
     // Navigation, picture, surface, slideshow, start-up and list hosts
     void loadPicture(const QString &source) override;
@@ -193,6 +197,18 @@ public:
     SearchPanel &searchPanel() { return *m_searchPanel; }
     FlagWindowOwner &flags() { return m_flags; }
 
+    // What a command file reaches
+    void runKeyword(const QString &keyword) override;
+    void goToChannel(QString &channel) override;
+    void setClipboardText(const QString &text) override;
+    void pasteSource(const QString &text) override;
+    void pressKey(qint16 keyCode, qint16 shift) override;
+
+    // What passing pictures on asks
+    void keepFocus() override;
+    void reflectPage(const QString &address, bool silent, const QString &suffix, int heightPx, int widthPx,
+                     bool useFirefox) override;
+
 private:
     void wireMouse();
 
@@ -216,8 +232,8 @@ private:
     FlagWindowOwner m_flags;
     std::unique_ptr<KeyHandler> m_keys;
     std::unique_ptr<Startup> m_startup;
-    QString m_mirrorId;
-    bool m_listening = false;
+    CommandListener m_listener;
+    Sharing m_sharing;
     bool m_ending = false;
     bool m_unloaded = false;
 };
