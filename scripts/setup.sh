@@ -31,6 +31,9 @@ packages=(
   # installing and packaging: the install test checks the desktop entry, the man page and the
   # icon, and builds the Debian package with its library dependencies
   desktop-file-utils man-db groff-base librsvg2-bin dpkg-dev file
+  # printing: a private CUPS daemon with a PDF printer for the print test (cupsd and the
+  # generic PDF driver; lpadmin and lpstat are in cups-client), pdftoppm to look at the page
+  cups cups-client poppler-utils
 )
 ((packaging)) && packages+=(lintian)
 

@@ -46,7 +46,10 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
             TemplateVariables(m_services.clock, m_services.random, m_services.settings, m_services.system,
                               m_services.sites, m_services.web),
             widgets.progress),
-      m_programs(m_services.launcher, m_services.system)
+      m_programs(m_services.launcher, m_services.system),
+      m_output({m_services.settings, m_services.system, m_services.clock, m_services.launcher,
+                m_services.program.folder(), m_services.program.version},
+               {widgets.window, widgets.pictureBox, widgets.saveStrip, m_annotations, m_surface, m_pens}, m_navigator)
 {
     m_facts.isClone = isClone;
     // The views pause and resume the slideshow; they do not stop it themselves.
@@ -63,6 +66,7 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     KeyTargets targets{m_navigator, m_slideshow, m_lists, m_surface, m_behaviours, m_annotations, *this, m_programs,
                        [this] { return !m_widgets.saveStrip.isHidden(); },
                        [this] { m_widgets.saveStrip.closeStrip(); }};
+    targets.output = &m_output;
     m_keys = std::make_unique<KeyHandler>(m_facts, std::move(targets));
     m_widgets.saveStrip.save = [this](const QString &name) { saveListAs(name); };
     wireMouse();
@@ -493,9 +497,9 @@ void MirrorController::getWebContent(const QString &)
     // The keyword content service is its own subsystem, still to come.
 }
 
-void MirrorController::grabDesktop(const QString &)
+void MirrorController::grabDesktop(const QString &target)
 {
-    // Desktop capture comes with the output subsystem.
+    m_output.grabDesktop(target);
 }
 
 void MirrorController::startKeywordPanel()
@@ -561,7 +565,7 @@ QString MirrorController::timeStamp() const
 
 QString MirrorController::lastListName() const
 {
-    return {}; // Saving a list comes with the output subsystem.
+    return m_output.lastListName();
 }
 
 bool MirrorController::saveStripFits() const
@@ -584,9 +588,9 @@ QString MirrorController::askText(const QString &prompt, const QString &title, c
     return promptText(prompt, title, proposed).value_or(QString());
 }
 
-void MirrorController::saveListAs(const QString &)
+void MirrorController::saveListAs(const QString &name)
 {
-    // Writing the list comes with the output subsystem.
+    m_output.saveList(name);
 }
 
 // ---- Window commands

@@ -9,6 +9,7 @@
 #include "content/Slideshow.h"
 #include "keys/KeyHandler.h"
 #include "keys/DesktopPrograms.h"
+#include "output/Output.h"
 #include "platform/ScreenSaver.h"
 #include "window/Annotations.h"
 #include "window/DisplaySurface.h"
@@ -204,6 +205,7 @@ private:
     ListSources m_lists;
     MirrorWeb m_web;
     DesktopPrograms m_programs;
+    Output m_output;
     std::unique_ptr<KeyHandler> m_keys;
     std::unique_ptr<Startup> m_startup;
     QString m_mirrorId;

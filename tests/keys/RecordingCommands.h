@@ -53,6 +53,7 @@ class RecordingCommands final : public NavigationCommands,
                                 public ChannelCommands,
                                 public SharingCommands,
                                 public OutputCommands,
+                                public UpdateCommands,
                                 public FlagWindowCommands {
 public:
     // Questions such as the share's trigger command are logged too, so the log is mutable.
@@ -90,7 +91,7 @@ public:
         return KeyTargets{*this, *this, *this, *this, *this, *this, *this, programs,
                           [this] { return saveStrip; },
                           [this] { record("closeSaveStrip"); saveStrip = false; },
-                          coming, coming, coming, coming, coming};
+                          coming, coming, coming, coming, coming, coming};
     }
 
     template <typename... Args>
@@ -235,6 +236,8 @@ public:
     void printImage(double x, double y, double scale) override { record("printImage", x, y, scale); }
     void mailPicture() override { record("mailPicture"); }
     void mailImages(bool all) override { record("mailImages", all); }
+
+    // UpdateCommands
     void checkForUpdate() override { record("checkForUpdate"); }
 
     // StickerCommands
