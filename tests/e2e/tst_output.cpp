@@ -280,7 +280,7 @@ private slots:
         QVERIFY(mirror.running());
     }
 
-    void desktopCopiesTheScreenAndTheSecondMonitor()
+    void desktopCopiesTheScreen()
     {
         const QImage background = screenPattern(QSize(1920, 1080));
         Sandbox box;
@@ -289,10 +289,12 @@ private slots:
         QVERIFY(background.save(backgroundFile));
         // display answers 1 even when the root shows the picture; the screen itself tells.
         x({QStringLiteral("display"), QStringLiteral("-window"), QStringLiteral("root"), backgroundFile}, 30000);
+        // Back to the plain black root, without the picture that compositors paint as the
+        // background.
         auto restore = qScopeGuard([] {
-            x({QStringLiteral("xrandr"), QStringLiteral("--delmonitor"), QStringLiteral("L")});
-            x({QStringLiteral("xrandr"), QStringLiteral("--delmonitor"), QStringLiteral("R")});
             x({QStringLiteral("xsetroot"), QStringLiteral("-solid"), QStringLiteral("black")});
+            for (const char *property : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID", "_XSETROOT_ID"})
+                x({QStringLiteral("xprop"), QStringLiteral("-root"), QStringLiteral("-remove"), QLatin1String(property)});
         });
         QVERIFY(samePixels(grabScreen(), background));
 
@@ -306,16 +308,8 @@ private slots:
                      "the window does not show the screen");
         }
 
-        const QString mm = QStringLiteral("960/254x1080/286");
-        x({QStringLiteral("xrandr"), QStringLiteral("--setmonitor"), QStringLiteral("L"), mm + QStringLiteral("+0+0"), QStringLiteral("none")});
-        x({QStringLiteral("xrandr"), QStringLiteral("--setmonitor"), QStringLiteral("R"), mm + QStringLiteral("+960+0"), QStringLiteral("none")});
-        for (const QString &target : {QStringLiteral("desktop -2"), QStringLiteral("desktop -9")}) {
-            Program mirror(box, binPath(Korvacm), {QStringLiteral("wh=400,300"), target});
-            const QString window = mirror.window();
-            QVERIFY(!window.isEmpty());
-            QVERIFY2(waitFor([&] { return samePixels(grab(window), background.copy(QRect(QPoint(960, 0), shown))); }),
-                     qPrintable(target + QStringLiteral(" does not show the second monitor")));
-        }
+        // Which monitor "desktop -N" copies is checked above the screen-capture layer, in
+        // tests/output/tst_desktopcapture.
     }
 
     void desktopWithAWindowIdCopiesThatWindow()
