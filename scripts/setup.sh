@@ -36,6 +36,9 @@ packages=(
   desktop-file-utils man-db groff-base librsvg2-bin dpkg-dev file
   # the speed benchmark times a light viewer beside the program
   feh
+  # printing: a private CUPS daemon with a PDF printer for the print test (cupsd and the
+  # generic PDF driver; lpadmin and lpstat are in cups-client), pdftoppm to look at the page
+  cups cups-client poppler-utils
 )
 ((packaging)) && packages+=(lintian)
 ((fuzz)) && packages+=(clang libclang-rt-dev)

@@ -57,7 +57,10 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
       m_flags(widgets.window, m_services.web, m_services.sites.flag, [this] { return m_navigator.currentSource(); }),
       m_listener(m_services.settings, *this),
       m_sharing({m_services.settings, m_services.launcher, m_services.web, m_services.clock}, m_navigator, *this,
-                m_facts, m_services.program.path)
+                m_facts, m_services.program.path),
+      m_output({m_services.settings, m_services.system, m_services.clock, m_services.launcher,
+                m_services.program.folder(), m_services.program.version},
+               {widgets.window, widgets.pictureBox, widgets.saveStrip, m_annotations, m_surface, m_pens}, m_navigator)
 {
     m_facts.isClone = isClone;
     // The views pause and resume the slideshow; they do not stop it themselves.
@@ -78,6 +81,7 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     targets.flagWindow = &m_flags;
     targets.update = this;
     targets.sharing = &m_sharing;
+    targets.output = &m_output;
     m_keys = std::make_unique<KeyHandler>(m_facts, std::move(targets));
     m_widgets.saveStrip.save = [this](const QString &name) { saveListAs(name); };
     wireMouse();
@@ -518,9 +522,9 @@ void MirrorController::getWebContent(const QString &)
     // The keyword content service is its own subsystem, still to come.
 }
 
-void MirrorController::grabDesktop(const QString &)
+void MirrorController::grabDesktop(const QString &target)
 {
-    // Desktop capture comes with the output subsystem.
+    m_output.grabDesktop(target);
 }
 
 void MirrorController::startKeywordPanel()
@@ -586,7 +590,7 @@ QString MirrorController::timeStamp() const
 
 QString MirrorController::lastListName() const
 {
-    return {}; // Saving a list comes with the output subsystem.
+    return m_output.lastListName();
 }
 
 bool MirrorController::saveStripFits() const
@@ -609,9 +613,9 @@ QString MirrorController::askText(const QString &prompt, const QString &title, c
     return promptText(prompt, title, proposed).value_or(QString());
 }
 
-void MirrorController::saveListAs(const QString &)
+void MirrorController::saveListAs(const QString &name)
 {
-    // Writing the list comes with the output subsystem.
+    m_output.saveList(name);
 }
 
 // ---- Window commands

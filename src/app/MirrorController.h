@@ -9,6 +9,7 @@
 #include "content/Slideshow.h"
 #include "keys/KeyHandler.h"
 #include "keys/DesktopPrograms.h"
+#include "output/Output.h"
 #include "platform/ScreenSaver.h"
 #include "region/FlagWindow.h"
 #include "reflection/CommandListener.h"
@@ -234,6 +235,7 @@ private:
     std::unique_ptr<Startup> m_startup;
     CommandListener m_listener;
     Sharing m_sharing;
+    Output m_output;
     bool m_ending = false;
     bool m_unloaded = false;
 };
