@@ -55,6 +55,7 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
                                      m_services.settings, m_services.system,
                                      m_services.sites.product + QLatin1String(WebPath::Help)})),
       m_flags(widgets.window, m_services.web, m_services.sites.flag, [this] { return m_navigator.currentSource(); }),
+      m_offlineStore(m_services.settings, m_services.system, m_services.clock, m_services.web),
       m_listener(m_services.settings, *this),
       m_sharing({m_services.settings, m_services.launcher, m_services.web, m_services.clock}, m_navigator, *this,
                 m_facts, m_services.program.path),
@@ -82,7 +83,15 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     targets.update = this;
     targets.sharing = &m_sharing;
     targets.output = &m_output;
+    m_channels = std::make_unique<Channels>(
+        KeywordService::Services{m_services.settings, m_services.system, m_services.launcher, m_services.shell,
+                                 m_services.web, m_facts},
+        *this, m_offlineStore, widgets.window);
+    targets.channels = m_channels.get();
     m_keys = std::make_unique<KeyHandler>(m_facts, std::move(targets));
+    connect(&m_channels->service(), &KeywordService::keywordRequested, this,
+            [this](const QString &keyword) { m_keys->noteKeyword(keyword); });
+    connect(&m_channels->service(), &KeywordService::contentRequested, &m_slideshow, &Slideshow::contentRefreshed);
     m_widgets.saveStrip.save = [this](const QString &name) { saveListAs(name); };
     wireMouse();
 }
@@ -163,6 +172,7 @@ void MirrorController::unload()
         return;
     m_unloaded = true;
     m_saverHold.release();
+    m_channels->closeDial();
     if (m_facts.isClone)
         return;
     const QString me = QString::number(QCoreApplication::applicationPid());
@@ -289,7 +299,7 @@ bool MirrorController::pictureReady() const
 
 void MirrorController::refreshFeed()
 {
-    // The keyword service refreshes its feed here once the window has one.
+    m_channels->service().refreshFeed();
 }
 
 void MirrorController::showPlaySign(bool shown)
@@ -437,6 +447,7 @@ void MirrorController::applyStartOptions()
     m_slideshow.setKiosk(m_facts.kioskMode);
     m_slideshow.setRefreshMinutes(m_facts.refreshMinutes);
     m_slideshow.setIdleExitSeconds(m_facts.idleExitSeconds);
+    m_keys->takeStartOptions();
 }
 
 void MirrorController::reflectUrl(const QString &, const QString &, bool, bool)
@@ -517,9 +528,9 @@ bool MirrorController::showClipboardBitmap()
     return true;
 }
 
-void MirrorController::getWebContent(const QString &)
+void MirrorController::getWebContent(const QString &keyword)
 {
-    // The keyword content service is its own subsystem, still to come.
+    m_channels->getWebContent(keyword);
 }
 
 void MirrorController::grabDesktop(const QString &target)
@@ -529,7 +540,7 @@ void MirrorController::grabDesktop(const QString &target)
 
 void MirrorController::startKeywordPanel()
 {
-    // The keyword panel comes with the keyword content service.
+    m_channels->startUp();
 }
 
 void MirrorController::toggleSlideshow()
@@ -730,4 +741,79 @@ void MirrorController::keepFocus()
 void MirrorController::reflectPage(const QString &, bool, const QString &, int, int, bool)
 {
     // Web page snapshots come with their own subsystem.
+}
+
+// ---- The keyword service, its panel and the dial
+
+void MirrorController::keepOfflineCopy(const QString &address)
+{
+    const KeywordService &service = m_channels->service();
+    m_offlineStore.keepOfflineCopy(address, service.feedMode() ? service.keyword() : QString());
+}
+
+QString MirrorController::keywordUrl() const
+{
+    return m_keys->keywordUrl();
+}
+
+bool MirrorController::loadFolder(const QString &pattern)
+{
+    if (!m_lists.loadImages(pattern, false))
+        return false;
+    m_navigator.setCurrentIndex(0);
+    return true;
+}
+
+void MirrorController::pasteAddress(const QString &address)
+{
+    m_lists.paste(address);
+}
+
+void MirrorController::loadFeed(const QStringList &entries)
+{
+    m_navigator.resetList(QString());
+    m_lists.loadPlayList(QString(), entries.join(QLatin1String("\r\n")));
+}
+
+bool MirrorController::slideVertical() const
+{
+    return m_navigator.slideVertical();
+}
+
+void MirrorController::slideToFirst(bool forward)
+{
+    // The index stands where a step in that direction lands on entry 0.
+    m_navigator.setCurrentIndex(forward ? m_navigator.list().lastIndex : 1);
+    m_flow.slide(forward ? SlideTransition::FromBelow : SlideTransition::FromAbove);
+}
+
+QSize MirrorController::windowSize() const
+{
+    return m_widgets.window.size();
+}
+
+QSize MirrorController::pictureSize() const
+{
+    return m_widgets.pictureBox.size();
+}
+
+void MirrorController::setPictureSize(QSize size)
+{
+    m_widgets.pictureBox.resize(size);
+    m_widgets.window.resize(size);
+}
+
+QStringList MirrorController::listSources() const
+{
+    QStringList sources;
+    const ContentList &list = m_navigator.list();
+    for (int i = 0; i <= list.lastIndex; ++i)
+        sources << list.at(i).source;
+    return sources;
+}
+
+void MirrorController::goToNumber(const QString &typed)
+{
+    QString number = typed;
+    m_navigator.goToNumber(number);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/MirrorWeb.h"
 #include "app/Startup.h"
+#include "channels/Channels.h"
 #include "config/Sites.h"
 #include "config/StartupFacts.h"
 #include "content/ListSources.h"
@@ -18,6 +19,7 @@
 #include "window/DisplaySurface.h"
 #include "window/Pens.h"
 #include "window/PictureLoader.h"
+#include "web/OfflineStore.h"
 #include "window/WindowBehaviours.h"
 
 #include <QObject>
@@ -80,7 +82,8 @@ class MirrorController final : public QObject,
                                public WindowCommands,
                                public UpdateCommands,
                                public CommandTarget,
-                               public SharingHost {
+                               public SharingHost,
+                               public ChannelHost {
     Q_OBJECT
 public:
     MirrorController(MirrorServices services, MirrorWidgets widgets, WindowRegistry &registry, bool isClone);
@@ -100,6 +103,9 @@ public:
     SlideFlow &slideFlow() { return m_flow; }
     KeyHandler &keys() { return *m_keys; }
     ListSources &lists() { return m_lists; }
+    Channels &channels() { return *m_channels; }
+    // A web picture now on show, kept for offline use while offline mode is on.
+    void keepOfflineCopy(const QString &address);
 
     // Events the widget hands on.
     void keyPressed(const QKeyEvent &event);
@@ -179,6 +185,19 @@ public:
     QString askText(const QString &prompt, const QString &title, const QString &proposed) override;
     void saveListAs(const QString &name) override;
 
+    // The keyword service's, the panel's and the dial's questions
+    QString keywordUrl() const override;
+    bool loadFolder(const QString &pattern) override;
+    void pasteAddress(const QString &address) override;
+    void loadFeed(const QStringList &entries) override;
+    bool slideVertical() const override;
+    void slideToFirst(bool forward) override;
+    QSize windowSize() const override;
+    QSize pictureSize() const override;
+    void setPictureSize(QSize size) override;
+    QStringList listSources() const override;
+    void goToNumber(const QString &typed) override;
+
     // Window commands
     bool programEnding() const override { return m_ending; }
     void closeWindow() override;
@@ -231,6 +250,8 @@ private:
     DesktopPrograms m_programs;
     SearchPanel *m_searchPanel; // a child of the window
     FlagWindowOwner m_flags;
+    OfflineStore m_offlineStore;
+    std::unique_ptr<Channels> m_channels;
     std::unique_ptr<KeyHandler> m_keys;
     std::unique_ptr<Startup> m_startup;
     CommandListener m_listener;

@@ -29,6 +29,7 @@ bool MirrorWeb::fetchWebPicture(QString &address)
     if (fetchedInBackground(address)) {
         m_progress.showBytes(0);
         m_download.startDownload(address, KorvaPix::ModeForceUpdate);
+        keepOfflineCopy(address);
         return true;
     }
     const QString file = m_web.fetchFile(address);
@@ -42,7 +43,14 @@ bool MirrorWeb::fetchWebPicture(QString &address)
     QFile::remove(file);
     m_controller.fitWindow();
     recordPictureSize();
+    keepOfflineCopy(address);
     return true;
+}
+
+void MirrorWeb::keepOfflineCopy(const QString &address)
+{
+    if (m_offline)
+        m_controller.keepOfflineCopy(address);
 }
 
 void MirrorWeb::fetchIncomingPicture(const QString &address)

@@ -34,6 +34,7 @@ private:
     void onDownloadComplete();
     void onDownloadFailed();
     void recordPictureSize();
+    void keepOfflineCopy(const QString &address);
 
     MirrorController &m_controller;
     WebClient &m_web;

@@ -205,3 +205,8 @@ void Slideshow::nextScrolledSlide()
     m_navigator.showNextWrapping();
     m_timer.start();
 }
+
+void Slideshow::contentRefreshed()
+{
+    m_lastRefresh = m_clock.now();
+}

@@ -67,6 +67,8 @@ public:
     void unhidden();
 
     void tick();
+    // Keyword content was fetched just now: the feed refresh counts its minutes from here.
+    void contentRefreshed();
 
 signals:
     // The slideshow has started or stopped (paused by a view or a hide included).

@@ -54,7 +54,8 @@ public:
     virtual void closeSearchPanel() = 0;
 };
 
-// The keyword content service, its feeds, the offline store and the touch dial.
+// The keyword content service, its feeds and panel, the offline store and the touch dial.
+// While the keyword panel is open the keys type into it.
 class ChannelCommands {
 public:
     virtual ~ChannelCommands() = default;

@@ -17,6 +17,12 @@ KeyHandler::KeyHandler(const StartupFacts &facts, KeyTargets targets)
 {
 }
 
+void KeyHandler::takeStartOptions()
+{
+    m_keywordUrl = m_facts.keywordUrl;
+    m_useFirefox = m_facts.useFirefox;
+}
+
 void KeyHandler::handleKeyEvent(const QKeyEvent &event)
 {
     typeKey(translateKeyEvent(event));

@@ -32,6 +32,12 @@ public:
     void openOnlineHelp();
 
     const QString &keyword() const { return m_keyword; }
+    // The keyword service asked for a keyword (from any road): it is the keys' keyword now,
+    // so the next channel and the refresh keys start from it.
+    void noteKeyword(const QString &keyword) { m_keyword = keyword; }
+    // Start-up has read the command line: the keys start from its keyword address template
+    // and browser choice (the handler exists before start-up runs).
+    void takeStartOptions();
     const QString &typedNumber() const { return m_typedNumber; }
     bool keywordTyping() const { return m_keywordTyping; }
     bool useFirefox() const { return m_useFirefox; }

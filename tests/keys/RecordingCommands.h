@@ -207,6 +207,11 @@ public:
     void closeSearchPanel() override { record("closeSearchPanel"); searchPanel = false; }
 
     // ChannelCommands
+    bool keywordPanelVisible() const override { return keywordPanel; }
+    void openKeywordPanel() override { record("openKeywordPanel"); }
+    void acceptKeywordPanel() override { record("acceptKeywordPanel"); }
+    void closeKeywordPanel() override { record("closeKeywordPanel"); keywordPanel = false; }
+    void togglePrivateKeyword() override { record("togglePrivateKeyword"); }
     bool feedMode() const override { return feed; }
     void getWebContent(const QString &keyword) override { record("getWebContent", keyword); }
     void fileLocalContent(const QString &keyword) override { record("fileLocalContent", keyword); }

@@ -109,6 +109,15 @@ class KorvaSiteTest(unittest.TestCase):
             time.sleep(0.05)
         self.assertEqual(self.lines(), ["GET /big.txt", "cut GET /big.txt"])
 
+    def test_logs_a_client_that_gives_up_on_a_stalled_answer(self):
+        self.get("/_korva/mode?mode=stall&path=/webfeed/RizoroZuz.asp")
+        with self.assertRaises(Exception):
+            self.get("/webfeed/RizoroZuz.asp?id=slow", timeout=0.3)
+        deadline = time.monotonic() + 5
+        while len(self.lines()) < 2 and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(self.lines(), ["GET /webfeed/RizoroZuz.asp?id=slow", "cut GET /webfeed/RizoroZuz.asp?id=slow"])
+
     def lines(self):
         with open(self.log) as f:
             return f.read().splitlines()

@@ -1,0 +1,71 @@
+#pragma once
+#include "channels/KeywordService.h"
+#include "keys/KeyCommands.h"
+
+#include <QObject>
+#include <QSize>
+#include <QStringList>
+
+#include <memory>
+
+class KeywordPanel;
+class OfflineStore;
+class ProcessLauncher;
+class TouchDial;
+class QWidget;
+
+// What the panel and the dial need of the window beyond the keyword's list work.
+class ChannelHost : public KeywordHost {
+public:
+    virtual QSize windowSize() const = 0;
+    virtual QSize pictureSize() const = 0;
+    // The picture takes this size and the window follows it.
+    virtual void setPictureSize(QSize size) = 0;
+    // Every entry's source, in order.
+    virtual QStringList listSources() const = 0;
+    // "." and a number, as typed: that entry of the list.
+    virtual void goToNumber(const QString &typed) = 0;
+    virtual QString programFolder() const = 0;
+};
+
+// The keyword service, its panel over the window, filing the list into the offline store and
+// the touch dial, as the keys reach them.
+class Channels final : public QObject, public ChannelCommands {
+    Q_OBJECT
+public:
+    Channels(KeywordService::Services services, ChannelHost &host, OfflineStore &store, QWidget &window);
+    ~Channels() override;
+
+    KeywordService &service() { return m_service; }
+    KeywordPanel &panel() { return *m_panel; }
+    // The dial, once it was opened.
+    TouchDial *dial() const { return m_dial.get(); }
+    // Start-up: the panel starts masked, with its notice.
+    void startUp();
+    // The window is closing: the dial goes with it.
+    void closeDial();
+
+    // Channel commands
+    bool feedMode() const override { return m_service.feedMode(); }
+    void getWebContent(const QString &keyword) override { m_service.getWebContent(keyword); }
+    void fileLocalContent(const QString &keyword) override;
+    void showTouchDial() override;
+    void setChannelDial(qint32 channel) override;
+    bool keywordPanelVisible() const override;
+    void openKeywordPanel() override;
+    void acceptKeywordPanel() override;
+    void closeKeywordPanel() override;
+    void togglePrivateKeyword() override;
+
+private:
+    void panelClosed();
+
+    ChannelHost &m_host;
+    OfflineStore &m_store;
+    ProcessLauncher &m_launcher;
+    QWidget &m_window;
+    KeywordPanel *m_panel; // a child of the window
+    KeywordService m_service;
+    std::unique_ptr<TouchDial> m_dial;
+    QSize m_savedPictureSize;
+};

@@ -1,0 +1,3 @@
+#include "channels/ChannelsLog.h"
+
+Q_LOGGING_CATEGORY(channelsLog, "korva.channels", QtWarningMsg)

@@ -1,0 +1,199 @@
+#include "channels/KeywordPanel.h"
+
+#include "base/Twips.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return {Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width), Twips::toPixelsY(height)};
+}
+
+// The two picture buttons, drawn here: a green tick and a red cross.
+QIcon buttonPicture(bool ok)
+{
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ok ? QColor(0, 150, 0) : QColor(200, 0, 0), 5, Qt::SolidLine, Qt::RoundCap));
+    if (ok) {
+        p.drawLine(6, 17, 13, 25);
+        p.drawLine(13, 25, 26, 7);
+    } else {
+        p.drawLine(8, 8, 24, 24);
+        p.drawLine(24, 8, 8, 24);
+    }
+    return QIcon(picture);
+}
+
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
+} // namespace
+
+KeywordPanel::KeywordPanel(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("frameInput"));
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF));
+    colours.setColor(QPalette::WindowText, Qt::black);
+    setPalette(colours);
+    resize(Twips::toPixelsX(4485), Twips::toPixelsY(2565));
+
+    m_prompt = boldLabel(QStringLiteral("Please enter Korva 411 Service Keyword"), this);
+    m_prompt->move(twipsRect(360, 240, 0, 0).topLeft());
+    m_prompt->adjustSize();
+
+    m_text = new QLineEdit(this);
+    m_text->setObjectName(QStringLiteral("txtInput"));
+    m_text->setGeometry(twipsRect(360, 480, 3735, 345));
+    m_text->setMaxLength(MaxKeywordLength);
+    m_text->installEventFilter(this);
+    m_text->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    connect(m_text, &QLineEdit::textChanged, this, [this] { m_message->hide(); });
+
+    m_message = boldLabel(QStringLiteral("NO CONTENT FOUND FOR KEYWORD"), this);
+    m_message->move(twipsRect(600, 840, 0, 0).topLeft());
+    m_message->adjustSize();
+    m_message->hide();
+
+    m_ok = new QToolButton(this);
+    m_ok->setGeometry(twipsRect(1680, 1080, 480, 480));
+    m_ok->setIcon(buttonPicture(true));
+    m_ok->setIconSize(m_ok->size() * 3 / 4);
+    m_ok->setAutoRaise(true);
+    m_ok->setToolTip(QStringLiteral("OK"));
+    m_ok->setFocusPolicy(Qt::NoFocus);
+    connect(m_ok, &QToolButton::clicked, this, &KeywordPanel::accept);
+
+    m_cancel = new QToolButton(this);
+    m_cancel->setGeometry(twipsRect(2520, 1080, 480, 480));
+    m_cancel->setIcon(buttonPicture(false));
+    m_cancel->setIconSize(m_cancel->size() * 3 / 4);
+    m_cancel->setAutoRaise(true);
+    m_cancel->setToolTip(QStringLiteral("Close"));
+    m_cancel->setFocusPolicy(Qt::NoFocus);
+    connect(m_cancel, &QToolButton::clicked, this, &KeywordPanel::cancel);
+
+    m_private = new QCheckBox(QStringLiteral("Hide Keyword"), this);
+    m_private->setGeometry(twipsRect(120, 1200, 1335, 255));
+    m_private->setToolTip(QStringLiteral("Hide keyword"));
+    m_private->setFocusPolicy(Qt::NoFocus);
+    connect(m_private, &QCheckBox::toggled, this, &KeywordPanel::setPrivate);
+
+    m_status = new QLabel(this);
+    m_status->setGeometry(twipsRect(120, 1680, 4560, 795));
+    m_status->setWordWrap(true);
+    m_status->setAttribute(Qt::WA_TranslucentBackground);
+
+    hide();
+}
+
+void KeywordPanel::showPanel()
+{
+    show();
+    raise();
+    m_text->setFocus();
+    m_text->selectAll();
+}
+
+void KeywordPanel::hidePanel()
+{
+    // The window takes the focus back from the text box, or it would return to the hidden
+    // box when the window is activated again, and the keys would go nowhere.
+    const bool hadFocus = window()->focusWidget() == m_text;
+    hide();
+    if (hadFocus && parentWidget())
+        parentWidget()->setFocus();
+}
+
+void KeywordPanel::showNoContent()
+{
+    m_message->setText(QLatin1String(KeywordService::NoContentText));
+    m_message->adjustSize();
+    m_message->show();
+}
+
+void KeywordPanel::accept()
+{
+    if (m_text->text().isEmpty())
+        return;
+    // One request at a time: the button is off while the feed is fetched.
+    m_ok->setEnabled(false);
+    emit accepted(m_text->text());
+    m_ok->setEnabled(true);
+}
+
+void KeywordPanel::cancel()
+{
+    hidePanel();
+    emit closed();
+}
+
+void KeywordPanel::setPrivate(bool masked)
+{
+    if (m_private->isChecked() != masked) {
+        m_private->setChecked(masked); // comes back here through toggled
+        return;
+    }
+    m_text->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    // A hidden panel takes no focus: the window keeps the keys.
+    if (isVisible())
+        m_text->setFocus();
+}
+
+bool KeywordPanel::isPrivate() const
+{
+    return m_text->echoMode() == QLineEdit::Password;
+}
+
+void KeywordPanel::togglePrivate()
+{
+    m_private->hide();
+    setPrivate(!m_private->isChecked());
+}
+
+void KeywordPanel::startUp()
+{
+    setPrivate(true);
+    m_status->setText(QLatin1String(NoticeText));
+}
+
+QString KeywordPanel::text() const
+{
+    return m_text->text();
+}
+
+void KeywordPanel::setText(const QString &text)
+{
+    m_text->setText(text);
+}
+
+bool KeywordPanel::messageShown() const
+{
+    return m_message->isVisibleTo(const_cast<KeywordPanel *>(this));
+}
+
+bool KeywordPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_text && event->type() == QEvent::FocusIn)
+        m_message->hide();
+    return QFrame::eventFilter(watched, event);
+}
