@@ -217,11 +217,6 @@ public:
     void fileLocalContent(const QString &keyword) override { record("fileLocalContent", keyword); }
     void showTouchDial() override { record("showTouchDial"); }
     void setChannelDial(qint32 channel) override { record("setChannelDial", int(channel)); }
-    bool keywordPanelVisible() const override { return keywordPanel; }
-    void openKeywordPanel() override { record("openKeywordPanel"); }
-    void acceptKeywordPanel() override { record("acceptKeywordPanel"); }
-    void closeKeywordPanel() override { record("closeKeywordPanel"); keywordPanel = false; }
-    void togglePrivateKeyword() override { record("togglePrivateKeyword"); }
 
     // SharingCommands
     void reflectUrl(const QString &address, bool silent, const QString &suffix, int heightPx, int widthPx,
