@@ -308,8 +308,22 @@ private slots:
                      "the window does not show the screen");
         }
 
-        // Which monitor "desktop -N" copies is checked above the screen-capture layer, in
-        // tests/output/tst_desktopcapture.
+
+        // With two monitors side by side, "desktop -2" copies the right-hand one.
+        const QString mm = QStringLiteral("960/254x1080/286");
+        x({QStringLiteral("xrandr"), QStringLiteral("--setmonitor"), QStringLiteral("L"), mm + QStringLiteral("+0+0"), QStringLiteral("none")});
+        x({QStringLiteral("xrandr"), QStringLiteral("--setmonitor"), QStringLiteral("R"), mm + QStringLiteral("+960+0"), QStringLiteral("none")});
+        auto monitors = qScopeGuard([] {
+            x({QStringLiteral("xrandr"), QStringLiteral("--delmonitor"), QStringLiteral("L")});
+            x({QStringLiteral("xrandr"), QStringLiteral("--delmonitor"), QStringLiteral("R")});
+        });
+        {
+            Program mirror(box, binPath(Korvacm), {QStringLiteral("wh=400,300"), QStringLiteral("desktop"), QStringLiteral("-2")});
+            const QString window = mirror.window();
+            QVERIFY(!window.isEmpty());
+            QVERIFY2(waitFor([&] { return samePixels(grab(window), background.copy(QRect(QPoint(960, 0), shown))); }),
+                     "the window does not show the second monitor");
+        }
     }
 
     void desktopWithAWindowIdCopiesThatWindow()
