@@ -44,6 +44,27 @@ std::optional<StagedDecode> PictureLoader::stagedDecode(const QString &path)
 
 void PictureLoader::loadPicture(const QString &source)
 {
+    showSource(source);
+    preloadNeighbours();
+}
+
+void PictureLoader::preloadNeighbours()
+{
+    // The next entry first: stepping on is what a viewer mostly does. No wrap at the ends,
+    // as the steps do not wrap.
+    const ContentList &list = m_navigator.list();
+    const int current = list.currentIndex();
+    QStringList neighbours;
+    for (const int index : {current + 1, current - 1}) {
+        if (index >= 0 && index <= list.lastIndex && list.valid(index))
+            neighbours << list.at(index).source;
+    }
+    neighbours.removeAll(list.current().source);
+    m_preloader.keepOnly(neighbours);
+}
+
+void PictureLoader::showSource(const QString &source)
+{
     m_surface.dropLoadedCopy();
     m_ready = false;
 
@@ -55,6 +76,11 @@ void PictureLoader::loadPicture(const QString &source)
     if (FileHelpers::isUrl(text)) {
         if (!m_host.fetchWebPicture(text))
             return;
+    } else if (std::optional<QImage> preloaded = m_preloader.take(text)) {
+        qCDebug(windowLog).noquote() << "showing the preloaded" << text;
+        m_surface.setPicture(std::move(*preloaded));
+        m_ready = true;
+        m_host.showWindow();
     } else if (auto staged = stagedDecode(text)) {
         m_surface.setStagedPicture(std::move(*staged));
         m_ready = true;
