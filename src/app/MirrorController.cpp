@@ -106,7 +106,10 @@ bool MirrorController::load(const QString &commandLine)
                              m_services.sites,
                              [this](const QString &address) { m_services.web.sendWithoutWaiting(address); }};
     m_startup = std::make_unique<Startup>(services, *this, m_facts, m_services.program);
-    return m_startup->load(commandLine) == Startup::Outcome::Run;
+    m_startBatch = std::make_unique<SettingsBatch>(dynamic_cast<FileSettingsStore *>(&m_services.settings));
+    const bool run = m_startup->load(commandLine) == Startup::Outcome::Run;
+    m_startBatch.reset();
+    return run;
 }
 
 void MirrorController::showAsClone(const QString &source)
@@ -370,8 +373,17 @@ void MirrorController::finishFlow()
 
 // ---- Start-up
 
+void MirrorController::endStartBatch()
+{
+    // A dialog waits for the user: what the start has written goes out now, and the reads
+    // after it see what other programs wrote meanwhile.
+    if (m_startBatch)
+        m_startBatch->end();
+}
+
 void MirrorController::showInformation(const QString &title, const QString &text)
 {
+    endStartBatch();
     QWidget &w = m_widgets.window;
     QMessageBox::information(w.isVisible() ? &w : nullptr, title, text);
 }
@@ -398,6 +410,7 @@ void MirrorController::about()
 
 QString MirrorController::askRegion(const QString &brandTitle)
 {
+    endStartBatch();
     RegionDialog dialog(brandTitle, QStringLiteral("JM"), &m_widgets.window);
     dialog.exec();
     return dialog.chosenRegion();

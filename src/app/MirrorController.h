@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "config/Sites.h"
 #include "config/StartupFacts.h"
+#include "config/SettingsStore.h"
 #include "content/ListSources.h"
 #include "content/Navigator.h"
 #include "content/SlideFlow.h"
@@ -195,6 +196,7 @@ public:
 
 private:
     void wireMouse();
+    void endStartBatch();
 
     MirrorServices m_services;
     MirrorWidgets m_widgets;
@@ -216,6 +218,8 @@ private:
     FlagWindowOwner m_flags;
     std::unique_ptr<KeyHandler> m_keys;
     std::unique_ptr<Startup> m_startup;
+    // The start's many settings reads and writes take one reading and one rewrite.
+    std::unique_ptr<SettingsBatch> m_startBatch;
     QString m_mirrorId;
     bool m_listening = false;
     bool m_ending = false;
