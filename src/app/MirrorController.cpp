@@ -487,7 +487,9 @@ void MirrorController::loadPlayList(const QString &file, const QString &text)
 bool MirrorController::loadPictureOverWhite(const QString &path)
 {
     QImage picture;
-    if (!PictureDecoder::loadOverBackground(path, PictureLoader::White, picture))
+    if (std::optional<QImage> early = PictureLoader::takeReadAhead(path))
+        picture = std::move(*early);
+    else if (!PictureDecoder::loadOverBackground(path, PictureLoader::White, picture))
         return false;
     m_surface.setPicture(std::move(picture));
     return true;

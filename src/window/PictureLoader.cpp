@@ -9,6 +9,7 @@
 #include "window/DisplaySurface.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QScreen>
 
 bool PictureLoader::loadLocal(const QString &path, QImage &into, bool *overWhite)
@@ -40,6 +41,42 @@ std::optional<StagedDecode> PictureLoader::stagedDecode(const QString &path)
     // Worth it only when the screen shows well under half of the picture.
     const QSize twiceTheScreen(screen->size().width() * 2, screen->size().height());
     return StagedDecode::start(path, twiceTheScreen);
+}
+
+namespace {
+// Set once, before the first window exists, and taken by the first load.
+Preloader *startPicture = nullptr;
+} // namespace
+
+void PictureLoader::readAhead(const QString &path)
+{
+    if (startPicture || !Preloader::preloadable(path))
+        return;
+    QImageReader reader(path);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (reader.format() == "jpeg" && screen) {
+        const QSize size = reader.size();
+        if (qint64(size.width()) * size.height() > qint64(screen->size().width()) * 2 * screen->size().height())
+            return;
+    }
+    startPicture = new Preloader([](const QString &file, QImage &into) { return loadLocal(file, into); });
+    startPicture->keepOnly({path});
+}
+
+std::optional<QImage> PictureLoader::takeReadAhead(const QString &path)
+{
+    if (!startPicture)
+        return std::nullopt;
+    std::optional<QImage> picture = startPicture->take(path);
+    delete std::exchange(startPicture, nullptr);
+    if (picture)
+        qCDebug(windowLog).noquote() << "showing the picture read ahead" << path;
+    return picture;
+}
+
+PictureLoader::~PictureLoader()
+{
+    delete std::exchange(startPicture, nullptr);
 }
 
 void PictureLoader::loadPicture(const QString &source)
@@ -76,7 +113,7 @@ void PictureLoader::showSource(const QString &source)
     if (FileHelpers::isUrl(text)) {
         if (!m_host.fetchWebPicture(text))
             return;
-    } else if (std::optional<QImage> preloaded = m_preloader.take(text)) {
+    } else if (std::optional<QImage> preloaded = takeReadAhead(text); preloaded || (preloaded = m_preloader.take(text))) {
         qCDebug(windowLog).noquote() << "showing the preloaded" << text;
         m_surface.setPicture(std::move(*preloaded));
         m_ready = true;

@@ -58,6 +58,13 @@ public:
     // A staged decode for a picture far larger than the screen; empty for the usual road.
     static std::optional<StagedDecode> stagedDecode(const QString &path);
 
+    // The picture file a start names, read in the background while the window is built;
+    // pictures a staged decode shows sooner are left to it. The first load takes it, when it
+    // is the same unchanged file, and drops it otherwise.
+    static void readAhead(const QString &path);
+    static std::optional<QImage> takeReadAhead(const QString &path);
+    ~PictureLoader();
+
 private:
     void showSource(const QString &source);
     void preloadNeighbours();
