@@ -124,7 +124,9 @@ bool MirrorController::load(const QString &commandLine)
                              m_services.sites,
                              [this](const QString &address) { m_services.web.sendWithoutWaiting(address); }};
     m_startup = std::make_unique<Startup>(services, *this, m_facts, m_services.program);
+    m_startBatch = std::make_unique<SettingsBatch>(dynamic_cast<FileSettingsStore *>(&m_services.settings));
     const bool run = m_startup->load(commandLine) == Startup::Outcome::Run;
+    m_startBatch.reset();
     m_listener.setComputerName(m_facts.computerName);
     return run;
 }
@@ -391,8 +393,17 @@ void MirrorController::finishFlow()
 
 // ---- Start-up
 
+void MirrorController::endStartBatch()
+{
+    // A dialog waits for the user: what the start has written goes out now, and the reads
+    // after it see what other programs wrote meanwhile.
+    if (m_startBatch)
+        m_startBatch->end();
+}
+
 void MirrorController::showInformation(const QString &title, const QString &text)
 {
+    endStartBatch();
     QWidget &w = m_widgets.window;
     QMessageBox::information(w.isVisible() ? &w : nullptr, title, text);
 }
@@ -419,6 +430,7 @@ void MirrorController::about()
 
 QString MirrorController::askRegion(const QString &brandTitle)
 {
+    endStartBatch();
     RegionDialog dialog(brandTitle, QStringLiteral("JM"), &m_widgets.window);
     dialog.exec();
     return dialog.chosenRegion();
@@ -496,7 +508,9 @@ void MirrorController::loadPlayList(const QString &file, const QString &text)
 bool MirrorController::loadPictureOverWhite(const QString &path)
 {
     QImage picture;
-    if (!PictureDecoder::loadOverBackground(path, PictureLoader::White, picture))
+    if (std::optional<QImage> early = PictureLoader::takeReadAhead(path))
+        picture = std::move(*early);
+    else if (!PictureDecoder::loadOverBackground(path, PictureLoader::White, picture))
         return false;
     m_surface.setPicture(std::move(picture));
     return true;
@@ -673,6 +687,7 @@ void MirrorController::toggleListening()
 
 void MirrorController::showMessage(const QString &text, const QString &title)
 {
+    endStartBatch();
     QWidget &w = m_widgets.window;
     QMessageBox::information(&w, title.isEmpty() ? w.windowTitle() : title, text);
 }
@@ -680,6 +695,7 @@ void MirrorController::showMessage(const QString &text, const QString &title)
 std::optional<QString> MirrorController::promptText(const QString &prompt, const QString &title,
                                                     const QString &defaultText)
 {
+    endStartBatch();
     QWidget &w = m_widgets.window;
     bool ok = false;
     const QString answer = QInputDialog::getText(&w, title.isEmpty() ? w.windowTitle() : title, prompt,

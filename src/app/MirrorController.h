@@ -4,6 +4,7 @@
 #include "channels/Channels.h"
 #include "config/Sites.h"
 #include "config/StartupFacts.h"
+#include "config/SettingsStore.h"
 #include "content/ListSources.h"
 #include "content/Navigator.h"
 #include "content/SlideFlow.h"
@@ -231,6 +232,7 @@ public:
 
 private:
     void wireMouse();
+    void endStartBatch();
 
     MirrorServices m_services;
     MirrorWidgets m_widgets;
@@ -257,6 +259,8 @@ private:
     CommandListener m_listener;
     Sharing m_sharing;
     Output m_output;
+    // The start's many settings reads and writes take one reading and one rewrite.
+    std::unique_ptr<SettingsBatch> m_startBatch;
     bool m_ending = false;
     bool m_unloaded = false;
 };

@@ -2,6 +2,7 @@
 #include "app/MirrorWindow.h"
 #include "app/ProgramInfo.h"
 #include "app/WindowRegistry.h"
+#include "window/PictureLoader.h"
 #include "config/SettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/Instances.h"
@@ -37,6 +38,9 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
+    // A start on one picture file reads it while fonts and the window are set up.
+    if (arguments.size() == 1 && QFileInfo(arguments.first()).isFile())
+        PictureLoader::readAhead(arguments.first());
     // Every window counts as a running instance for a later kiosk start, not only kiosks.
     markInstanceRunning();
     InputWatch::instance().install();

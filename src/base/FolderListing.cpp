@@ -116,3 +116,25 @@ bool listFolder(const QString &folder, QList<FolderEntry> &entries, EventPump *p
     sortByName(entries, pump);
     return true;
 }
+
+bool folderHoldsAny(const QString &folder, const std::function<bool(const FolderEntry &)> &accept)
+{
+    if (folder.isEmpty())
+        return false;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return false;
+    const int fd = ::dirfd(dir);
+    bool found = false;
+    while (const dirent *d = ::readdir(dir)) {
+        const char *raw = d->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        if (accept(FolderEntry{QFile::decodeName(raw), kindOf(fd, raw, d->d_type)})) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}

@@ -9,6 +9,7 @@
 #include "window/DisplaySurface.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QScreen>
 
 bool PictureLoader::loadLocal(const QString &path, QImage &into, bool *overWhite)
@@ -42,7 +43,64 @@ std::optional<StagedDecode> PictureLoader::stagedDecode(const QString &path)
     return StagedDecode::start(path, twiceTheScreen);
 }
 
+namespace {
+// Set once, before the first window exists, and taken by the first load.
+Preloader *startPicture = nullptr;
+} // namespace
+
+void PictureLoader::readAhead(const QString &path)
+{
+    if (startPicture || !Preloader::preloadable(path))
+        return;
+    QImageReader reader(path);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (reader.format() == "jpeg" && screen) {
+        const QSize size = reader.size();
+        if (qint64(size.width()) * size.height() > qint64(screen->size().width()) * 2 * screen->size().height())
+            return;
+    }
+    startPicture = new Preloader([](const QString &file, QImage &into) { return loadLocal(file, into); });
+    startPicture->keepOnly({path});
+}
+
+std::optional<QImage> PictureLoader::takeReadAhead(const QString &path)
+{
+    if (!startPicture)
+        return std::nullopt;
+    std::optional<QImage> picture = startPicture->take(path);
+    delete std::exchange(startPicture, nullptr);
+    if (picture)
+        qCDebug(windowLog).noquote() << "showing the picture read ahead" << path;
+    return picture;
+}
+
+PictureLoader::~PictureLoader()
+{
+    delete std::exchange(startPicture, nullptr);
+}
+
 void PictureLoader::loadPicture(const QString &source)
+{
+    showSource(source);
+    preloadNeighbours();
+}
+
+void PictureLoader::preloadNeighbours()
+{
+    // The next entry first: stepping on is what a viewer mostly does. No wrap at the ends,
+    // as the steps do not wrap.
+    const ContentList &list = m_navigator.list();
+    const int current = list.currentIndex();
+    QStringList neighbours;
+    for (const int index : {current + 1, current - 1}) {
+        if (index >= 0 && index <= list.lastIndex && list.valid(index))
+            neighbours << list.at(index).source;
+    }
+    neighbours.removeAll(list.current().source);
+    m_preloader.keepOnly(neighbours);
+}
+
+void PictureLoader::showSource(const QString &source)
 {
     m_surface.dropLoadedCopy();
     m_ready = false;
@@ -55,6 +113,11 @@ void PictureLoader::loadPicture(const QString &source)
     if (FileHelpers::isUrl(text)) {
         if (!m_host.fetchWebPicture(text))
             return;
+    } else if (std::optional<QImage> preloaded = takeReadAhead(text); preloaded || (preloaded = m_preloader.take(text))) {
+        qCDebug(windowLog).noquote() << "showing the preloaded" << text;
+        m_surface.setPicture(std::move(*preloaded));
+        m_ready = true;
+        m_host.showWindow();
     } else if (auto staged = stagedDecode(text)) {
         m_surface.setStagedPicture(std::move(*staged));
         m_ready = true;
