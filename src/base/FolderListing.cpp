@@ -89,52 +89,54 @@ void sortByName(QList<FolderEntry> &entries, EventPump *pump)
         sorted.append(std::move(entries[k.index]));
     entries = std::move(sorted);
 }
+
+// Reads the folder once, handing each entry but "." and ".." to visit with the folder's
+// descriptor and the raw name; visit answers false to stop. False when the folder cannot
+// be opened.
+template <typename Visit>
+bool forEachEntry(const QString &folder, Visit visit)
+{
+    if (folder.isEmpty())
+        return false;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return false;
+    const int fd = ::dirfd(dir);
+    while (const dirent *d = ::readdir(dir)) {
+        const char *raw = d->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        if (!visit(fd, raw, FolderEntry{QFile::decodeName(raw), kindOf(fd, raw, d->d_type)}))
+            break;
+    }
+    ::closedir(dir);
+    return true;
+}
 } // namespace
 
 bool listFolder(const QString &folder, QList<FolderEntry> &entries, EventPump *pump,
                 const DetailsWanted &wantDetails)
 {
     entries.clear();
-    if (folder.isEmpty())
-        return false;
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return false;
-    const int fd = ::dirfd(dir);
-    while (const dirent *d = ::readdir(dir)) {
-        const char *raw = d->d_name;
-        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
-            continue;
-        FolderEntry entry{QFile::decodeName(raw), kindOf(fd, raw, d->d_type)};
+    const bool opened = forEachEntry(folder, [&](int fd, const char *raw, FolderEntry entry) {
         if (wantDetails && entry.kind == FolderEntry::File && wantDetails(entry))
             readDetails(fd, raw, entry);
         entries.append(std::move(entry));
         if (pump)
             pump->tick();
-    }
-    ::closedir(dir);
-    sortByName(entries, pump);
-    return true;
+        return true;
+    });
+    if (opened)
+        sortByName(entries, pump);
+    return opened;
 }
 
 bool folderHoldsAny(const QString &folder, const std::function<bool(const FolderEntry &)> &accept)
 {
-    if (folder.isEmpty())
-        return false;
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return false;
-    const int fd = ::dirfd(dir);
     bool found = false;
-    while (const dirent *d = ::readdir(dir)) {
-        const char *raw = d->d_name;
-        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
-            continue;
-        if (accept(FolderEntry{QFile::decodeName(raw), kindOf(fd, raw, d->d_type)})) {
-            found = true;
-            break;
-        }
-    }
-    ::closedir(dir);
+    forEachEntry(folder, [&](int, const char *, const FolderEntry &entry) {
+        found = accept(entry);
+        return !found;
+    });
     return found;
 }
