@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build and the tests need, then builds into build/.
 # Quiet and quick when everything is already present.
-#   scripts/setup.sh [--werror] [--no-build] [--packaging]
-# --packaging adds the package checker that scripts/package.sh runs.
+#   scripts/setup.sh [--werror] [--no-build] [--packaging] [--fuzz]
+# --packaging adds the package checker that scripts/package.sh runs; --fuzz adds clang and
+# its libFuzzer runtime for scripts/fuzz.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 werror=OFF
 build=1
 packaging=0
+fuzz=0
 for arg in "$@"; do
   case "$arg" in
     --werror) werror=ON ;;
     --no-build) build=0 ;;
     --packaging) packaging=1 ;;
+    --fuzz) fuzz=1 ;;
     *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
   esac
 done
@@ -31,10 +34,17 @@ packages=(
   # installing and packaging: the install test checks the desktop entry, the man page and the
   # icon, and builds the Debian package with its library dependencies
   desktop-file-utils man-db groff-base librsvg2-bin dpkg-dev file
-  # web page snapshots: the headless browser's screenshot mode
-  chromium
+  # web page snapshots: the headless browser's screenshot mode, and Qt WebEngine for the
+  # snapshot tool's own engine
+  chromium qt6-webengine-dev
+  # the speed benchmark times a light viewer beside the program
+  feh
+  # printing: a private CUPS daemon with a PDF printer for the print test (cupsd and the
+  # generic PDF driver; lpadmin and lpstat are in cups-client), pdftoppm to look at the page
+  cups cups-client poppler-utils
 )
 ((packaging)) && packages+=(lintian)
+((fuzz)) && packages+=(clang libclang-rt-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -9,10 +9,14 @@
 #include "config/ProductPaths.h"
 #include "config/SettingsStore.h"
 #include "config/ShareIni.h"
+#include "panels/SearchPanel.h"
 #include "platform/Clock.h"
 #include "platform/Instances.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/X11Properties.h"
+#include "region/RegionDialog.h"
 #include "sysinfo/SystemInfo.h"
+#include "web/OnlineUpdate.h"
 #include "web/VariableHelpers.h"
 #include "web/WebClient.h"
 #include "window/Artwork.h"
@@ -48,7 +52,17 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
                               m_services.sites, m_services.web),
             widgets.progress),
       m_programs(m_services.launcher, m_services.system),
-      m_offlineStore(m_services.settings, m_services.system, m_services.clock, m_services.web)
+      m_searchPanel(new SearchPanel({widgets.window, widgets.pictureBox, m_surface, m_lists, m_navigator,
+                                     m_services.settings, m_services.system,
+                                     m_services.sites.product + QLatin1String(WebPath::Help)})),
+      m_flags(widgets.window, m_services.web, m_services.sites.flag, [this] { return m_navigator.currentSource(); }),
+      m_offlineStore(m_services.settings, m_services.system, m_services.clock, m_services.web),
+      m_listener(m_services.settings, *this),
+      m_sharing({m_services.settings, m_services.launcher, m_services.web, m_services.clock}, m_navigator, *this,
+                m_facts, m_services.program.path),
+      m_output({m_services.settings, m_services.system, m_services.clock, m_services.launcher,
+                m_services.program.folder(), m_services.program.version},
+               {widgets.window, widgets.pictureBox, widgets.saveStrip, m_annotations, m_surface, m_pens}, m_navigator)
 {
     m_facts.isClone = isClone;
     // The views pause and resume the slideshow; they do not stop it themselves.
@@ -65,13 +79,18 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     KeyTargets targets{m_navigator, m_slideshow, m_lists, m_surface, m_behaviours, m_annotations, *this, m_programs,
                        [this] { return !m_widgets.saveStrip.isHidden(); },
                        [this] { m_widgets.saveStrip.closeStrip(); }};
+    targets.panels = m_searchPanel;
+    targets.flagWindow = &m_flags;
+    targets.update = this;
+    targets.sharing = &m_sharing;
+    targets.output = &m_output;
     m_channels = std::make_unique<Channels>(
         KeywordService::Services{m_services.settings, m_services.system, m_services.launcher, m_services.shell,
                                  m_services.web, m_facts},
         *this, m_offlineStore, widgets.window);
     targets.channels = m_channels.get();
     m_snapshots = std::make_unique<PageSnapshots>(
-        SnapshotServices{m_facts, m_services.clock, m_offlineStore, installedRenderers(), m_services.program.folder()},
+        SnapshotServices{m_facts, m_services.clock, m_offlineStore, installedRenderers(m_services.program.folder()), m_services.program.folder()},
         *this);
     targets.snapshots = m_snapshots.get();
     connect(m_snapshots.get(), &PageSnapshots::progress, this, [this](int elapsedMs, int timeoutMs) {
@@ -86,7 +105,11 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     wireMouse();
 }
 
-MirrorController::~MirrorController() = default;
+MirrorController::~MirrorController()
+{
+    // The panel works on the subsystems here, which go before the window's children do.
+    delete m_searchPanel;
+}
 
 void MirrorController::wireMouse()
 {
@@ -107,9 +130,14 @@ bool MirrorController::load(const QString &commandLine)
 {
     StartupServices services{m_services.settings, m_services.system, m_services.clock,
                              [this](const QString &address) { return m_services.web.fetchText(address); },
-                             m_services.sites};
+                             m_services.sites,
+                             [this](const QString &address) { m_services.web.sendWithoutWaiting(address); }};
     m_startup = std::make_unique<Startup>(services, *this, m_facts, m_services.program);
-    return m_startup->load(commandLine) == Startup::Outcome::Run;
+    m_startBatch = std::make_unique<SettingsBatch>(dynamic_cast<FileSettingsStore *>(&m_services.settings));
+    const bool run = m_startup->load(commandLine) == Startup::Outcome::Run;
+    m_startBatch.reset();
+    m_listener.setComputerName(m_facts.computerName);
+    return run;
 }
 
 void MirrorController::showAsClone(const QString &source)
@@ -134,8 +162,14 @@ void MirrorController::windowResized()
 
 void MirrorController::windowActivated()
 {
-    m_mirrorId = QString::number(QCoreApplication::applicationPid());
-    m_services.settings.setValue(QLatin1String(Setting::MirrorId), m_mirrorId);
+    // The process that owns the window, as the window states it; this process where no X
+    // display answers.
+    qint64 pid = windowToProcessId(m_widgets.window.winId());
+    if (pid <= 0)
+        pid = QCoreApplication::applicationPid();
+    const QString id = QString::number(pid);
+    m_listener.setMirrorId(id);
+    m_services.settings.setValue(QLatin1String(Setting::MirrorId), id);
 }
 
 void MirrorController::droppedFiles(const QStringList &paths, const QImage &bitmap)
@@ -155,15 +189,9 @@ void MirrorController::unload()
     const QString me = QString::number(QCoreApplication::applicationPid());
     if (m_services.settings.value(QLatin1String(Setting::MirrorId)) == me) {
         m_services.settings.setValue(QLatin1String(Setting::MirrorId), QString());
-        processMirrorCommand(QStringLiteral("EXIT"));
-    }
-}
-
-void MirrorController::processMirrorCommand(const QString &verb)
-{
-    if (verb == QLatin1String("EXIT")) {
-        QFile::remove(ProductPaths::inShare(m_services.settings, QLatin1String(ShareFile::CommandFolder)) + u'/'
-                      + m_mirrorId + QLatin1String(".txt"));
+        // The file is named after this process, even when this window never had the focus.
+        m_listener.setMirrorId(me);
+        m_listener.processMirrorCommand(QStringLiteral("EXIT"));
     }
 }
 
@@ -172,6 +200,7 @@ void MirrorController::processMirrorCommand(const QString &verb)
 void MirrorController::loadPicture(const QString &source)
 {
     m_loader.loadPicture(source);
+    m_flags.pictureShown();
 }
 
 void MirrorController::fitWindow()
@@ -373,8 +402,17 @@ void MirrorController::finishFlow()
 
 // ---- Start-up
 
+void MirrorController::endStartBatch()
+{
+    // A dialog waits for the user: what the start has written goes out now, and the reads
+    // after it see what other programs wrote meanwhile.
+    if (m_startBatch)
+        m_startBatch->end();
+}
+
 void MirrorController::showInformation(const QString &title, const QString &text)
 {
+    endStartBatch();
     QWidget &w = m_widgets.window;
     QMessageBox::information(w.isVisible() ? &w : nullptr, title, text);
 }
@@ -399,9 +437,12 @@ void MirrorController::about()
     showInformation(text.title, text.text);
 }
 
-QString MirrorController::askRegion(const QString &)
+QString MirrorController::askRegion(const QString &brandTitle)
 {
-    return {}; // The region question comes with the region dialog; until then the site decides.
+    endStartBatch();
+    RegionDialog dialog(brandTitle, QStringLiteral("JM"), &m_widgets.window);
+    dialog.exec();
+    return dialog.chosenRegion();
 }
 
 bool MirrorController::otherInstanceRunning()
@@ -480,7 +521,9 @@ void MirrorController::loadPlayList(const QString &file, const QString &text)
 bool MirrorController::loadPictureOverWhite(const QString &path)
 {
     QImage picture;
-    if (!PictureDecoder::loadOverBackground(path, PictureLoader::White, picture))
+    if (std::optional<QImage> early = PictureLoader::takeReadAhead(path))
+        picture = std::move(*early);
+    else if (!PictureDecoder::loadOverBackground(path, PictureLoader::White, picture))
         return false;
     m_surface.setPicture(std::move(picture));
     return true;
@@ -517,9 +560,9 @@ void MirrorController::getWebContent(const QString &keyword)
     m_channels->getWebContent(keyword);
 }
 
-void MirrorController::grabDesktop(const QString &)
+void MirrorController::grabDesktop(const QString &target)
 {
-    // Desktop capture comes with the output subsystem.
+    m_output.grabDesktop(target);
 }
 
 void MirrorController::startKeywordPanel()
@@ -592,7 +635,7 @@ QString MirrorController::timeStamp() const
 
 QString MirrorController::lastListName() const
 {
-    return {}; // Saving a list comes with the output subsystem.
+    return m_output.lastListName();
 }
 
 bool MirrorController::saveStripFits() const
@@ -615,9 +658,9 @@ QString MirrorController::askText(const QString &prompt, const QString &title, c
     return promptText(prompt, title, proposed).value_or(QString());
 }
 
-void MirrorController::saveListAs(const QString &)
+void MirrorController::saveListAs(const QString &name)
 {
-    // Writing the list comes with the output subsystem.
+    m_output.saveList(name);
 }
 
 // ---- Window commands
@@ -659,12 +702,12 @@ bool MirrorController::toggleOfflineMode()
 
 void MirrorController::toggleListening()
 {
-    m_listening = !m_listening;
-    processMirrorCommand(QLatin1String(m_listening ? "LISTEN" : "EXIT"));
+    m_listener.toggleListening();
 }
 
 void MirrorController::showMessage(const QString &text, const QString &title)
 {
+    endStartBatch();
     QWidget &w = m_widgets.window;
     QMessageBox::information(&w, title.isEmpty() ? w.windowTitle() : title, text);
 }
@@ -672,6 +715,7 @@ void MirrorController::showMessage(const QString &text, const QString &title)
 std::optional<QString> MirrorController::promptText(const QString &prompt, const QString &title,
                                                     const QString &defaultText)
 {
+    endStartBatch();
     QWidget &w = m_widgets.window;
     bool ok = false;
     const QString answer = QInputDialog::getText(&w, title.isEmpty() ? w.windowTitle() : title, prompt,
@@ -679,6 +723,55 @@ std::optional<QString> MirrorController::promptText(const QString &prompt, const
     if (!ok)
         return std::nullopt;
     return answer;
+}
+
+void MirrorController::checkForUpdate()
+{
+    const OnlineUpdate::Request request{m_services.sites.product, m_services.system.tempPath(),
+                                        m_services.program.exeName(), m_services.program.folder(),
+                                        m_services.program.version};
+    if (OnlineUpdate(m_services.web, m_services.launcher).run(request) == OnlineUpdate::Outcome::Started) {
+        endProgram(); // so that the updater can replace the program file
+        return;
+    }
+    QMessageBox::critical(&m_widgets.window, QString(),
+                          QStringLiteral("Online Updates Unavailable. Check your internet connection "));
+}
+
+// ---- What a command file reaches
+
+void MirrorController::runKeyword(const QString &keyword)
+{
+    getWebContent(keyword);
+}
+
+void MirrorController::goToChannel(QString &channel)
+{
+    m_navigator.goToNumber(channel);
+}
+
+void MirrorController::setClipboardText(const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+}
+
+void MirrorController::pasteSource(const QString &text)
+{
+    m_lists.paste(text);
+}
+
+void MirrorController::pressKey(qint16 keyCode, qint16 shift)
+{
+    m_ending = false;
+    m_keys->pressKey(keyCode, shift);
+}
+
+// ---- What passing pictures on asks
+
+void MirrorController::keepFocus()
+{
+    m_widgets.window.raise();
+    m_widgets.window.activateWindow();
 }
 
 // ---- The keyword service, its panel and the dial

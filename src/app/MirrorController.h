@@ -4,14 +4,19 @@
 #include "channels/Channels.h"
 #include "config/Sites.h"
 #include "config/StartupFacts.h"
+#include "config/SettingsStore.h"
 #include "content/ListSources.h"
 #include "content/Navigator.h"
 #include "content/SlideFlow.h"
 #include "content/Slideshow.h"
 #include "keys/KeyHandler.h"
 #include "keys/DesktopPrograms.h"
+#include "output/Output.h"
 #include "platform/ScreenSaver.h"
 #include "snapshot/PageSnapshots.h"
+#include "region/FlagWindow.h"
+#include "reflection/CommandListener.h"
+#include "reflection/Sharing.h"
 #include "window/Annotations.h"
 #include "window/DisplaySurface.h"
 #include "window/Pens.h"
@@ -38,6 +43,7 @@ class RandomSource;
 class ShellOpen;
 class WebClient;
 class WindowRegistry;
+class SearchPanel;
 
 // The platform services one window works with.
 struct MirrorServices {
@@ -75,9 +81,12 @@ class MirrorController final : public QObject,
                                public FlowHost,
                                public StartupHost,
                                public ListHost,
+                               public WindowCommands,
+                               public UpdateCommands,
+                               public CommandTarget,
+                               public SharingHost,
                                public ChannelHost,
-                               public SnapshotHost,
-                               public WindowCommands {
+                               public SnapshotHost {
     Q_OBJECT
 public:
     MirrorController(MirrorServices services, MirrorWidgets widgets, WindowRegistry &registry, bool isClone);
@@ -108,7 +117,7 @@ public:
     void droppedFiles(const QStringList &paths, const QImage &bitmap);
     // The window is closing: the share forgets it, and a clone leaves the count.
     void unload();
-    void processMirrorCommand(const QString &verb);
+    CommandListener &listener() { return m_listener; }
 
     // Navigation, picture, surface, slideshow, start-up and list hosts
     void loadPicture(const QString &source) override;
@@ -208,9 +217,25 @@ public:
     void showMessage(const QString &text, const QString &title) override;
     std::optional<QString> promptText(const QString &prompt, const QString &title,
                                       const QString &defaultText) override;
+    // U: the updater starts, and the program ends, only when the downloads check out.
+    void checkForUpdate() override;
+
+    SearchPanel &searchPanel() { return *m_searchPanel; }
+    FlagWindowOwner &flags() { return m_flags; }
+
+    // What a command file reaches
+    void runKeyword(const QString &keyword) override;
+    void goToChannel(QString &channel) override;
+    void setClipboardText(const QString &text) override;
+    void pasteSource(const QString &text) override;
+    void pressKey(qint16 keyCode, qint16 shift) override;
+
+    // What passing pictures on asks
+    void keepFocus() override;
 
 private:
     void wireMouse();
+    void endStartBatch();
 
     MirrorServices m_services;
     MirrorWidgets m_widgets;
@@ -228,13 +253,18 @@ private:
     ListSources m_lists;
     MirrorWeb m_web;
     DesktopPrograms m_programs;
+    SearchPanel *m_searchPanel; // a child of the window
+    FlagWindowOwner m_flags;
     OfflineStore m_offlineStore;
     std::unique_ptr<Channels> m_channels;
     std::unique_ptr<PageSnapshots> m_snapshots;
     std::unique_ptr<KeyHandler> m_keys;
     std::unique_ptr<Startup> m_startup;
-    QString m_mirrorId;
-    bool m_listening = false;
+    CommandListener m_listener;
+    Sharing m_sharing;
+    Output m_output;
+    // The start's many settings reads and writes take one reading and one rewrite.
+    std::unique_ptr<SettingsBatch> m_startBatch;
     bool m_ending = false;
     bool m_unloaded = false;
 };

@@ -3,6 +3,7 @@
 #include "app/MirrorController.h"
 #include "base/Twips.h"
 #include "content/ListSources.h"
+#include "platform/ProcessLauncher.h"
 #include "window/Artwork.h"
 #include "window/FlowView.h"
 #include "window/ImageBox.h"
@@ -23,6 +24,15 @@ MirrorWindow::MirrorWindow(const MirrorServices &services, WindowRegistry &regis
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Korva Dovodi"));
+    // Started by another window as a carbon copy: that window keeps the focus. Read once, so
+    // programs this one starts do not inherit it.
+    static const bool startUnfocused = [] {
+        const bool set = qEnvironmentVariableIsSet(StartUnfocusedVariable);
+        qunsetenv(StartUnfocusedVariable);
+        return set;
+    }();
+    if (startUnfocused && !isClone)
+        setAttribute(Qt::WA_ShowWithoutActivating);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);

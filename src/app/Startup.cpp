@@ -128,6 +128,9 @@ Startup::Outcome Startup::load(const QString &commandLine)
 
     // The finishing touches.
     m_host.finishWindow(m_mouseModeOption);
+    m_facts.keywordStatus = QStringLiteral("Korva 411 is a content delivery service, and is not "
+                                           "directly affiliated with the owners of the content. All copyrighted\r\n"
+                                           "content is the property of their respective owners.\r\n");
     if (m_startSlideshow)
         m_host.toggleSlideshow();
     return Outcome::Run;
@@ -209,7 +212,8 @@ void Startup::reportUse()
     // The screen as the report gives it, in whole pixels.
     report.screenWidthPx = m_host.screenSizePx().width();
     report.screenHeightPx = m_host.screenSizePx().height();
-    m_services.fetchText(report.address(m_services.system));
+    // Nothing in the start waits for the site's answer, so a slow site never holds up the picture.
+    m_services.sendWithoutWaiting(report.address(m_services.system));
     if (m_firstRun && !m_facts.kioskMode)
         m_host.about();
 }

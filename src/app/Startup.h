@@ -19,6 +19,8 @@ struct StartupServices {
     Clock &clock;
     std::function<QString(const QString &)> fetchText;
     Sites sites;
+    // Requests whose answer the start does not need go out while it goes on.
+    std::function<void(const QString &)> sendWithoutWaiting;
 };
 
 // The program file the window runs from: its name decides the kind of start.

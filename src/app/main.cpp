@@ -2,6 +2,7 @@
 #include "app/MirrorWindow.h"
 #include "app/ProgramInfo.h"
 #include "app/WindowRegistry.h"
+#include "window/PictureLoader.h"
 #include "config/SettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/Instances.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -30,8 +32,15 @@ int main(int argc, char *argv[])
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
+    // A write past a file-size limit then fails like a full disk, and is reported as such,
+    // instead of ending the program with SIGXFSZ half-way through a save.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
+    // A start on one picture file reads it while fonts and the window are set up.
+    if (arguments.size() == 1 && QFileInfo(arguments.first()).isFile())
+        PictureLoader::readAhead(arguments.first());
     // Every window counts as a running instance for a later kiosk start, not only kiosks.
     markInstanceRunning();
     InputWatch::instance().install();

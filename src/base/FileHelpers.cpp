@@ -49,15 +49,8 @@ bool search(const QString &name, int want)
     }
     const qsizetype slash = name.lastIndexOf(u'/');
     const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : name.left(slash);
-    QList<FolderEntry> entries;
-    if (!listFolder(folder, entries))
-        return false;
     const NameMatcher matcher(last);
-    for (const FolderEntry &e : entries) {
-        if (wanted(e.name, e.kind, want) && matcher.matches(e.name))
-            return true;
-    }
-    return false;
+    return folderHoldsAny(folder, [&](const FolderEntry &e) { return wanted(e.name, e.kind, want) && matcher.matches(e.name); });
 }
 } // namespace
 

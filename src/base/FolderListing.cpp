@@ -89,12 +89,13 @@ void sortByName(QList<FolderEntry> &entries, EventPump *pump)
         sorted.append(std::move(entries[k.index]));
     entries = std::move(sorted);
 }
-} // namespace
 
-bool listFolder(const QString &folder, QList<FolderEntry> &entries, EventPump *pump,
-                const DetailsWanted &wantDetails)
+// Reads the folder once, handing each entry but "." and ".." to visit with the folder's
+// descriptor and the raw name; visit answers false to stop. False when the folder cannot
+// be opened.
+template <typename Visit>
+bool forEachEntry(const QString &folder, Visit visit)
 {
-    entries.clear();
     if (folder.isEmpty())
         return false;
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
@@ -105,14 +106,37 @@ bool listFolder(const QString &folder, QList<FolderEntry> &entries, EventPump *p
         const char *raw = d->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
-        FolderEntry entry{QFile::decodeName(raw), kindOf(fd, raw, d->d_type)};
+        if (!visit(fd, raw, FolderEntry{QFile::decodeName(raw), kindOf(fd, raw, d->d_type)}))
+            break;
+    }
+    ::closedir(dir);
+    return true;
+}
+} // namespace
+
+bool listFolder(const QString &folder, QList<FolderEntry> &entries, EventPump *pump,
+                const DetailsWanted &wantDetails)
+{
+    entries.clear();
+    const bool opened = forEachEntry(folder, [&](int fd, const char *raw, FolderEntry entry) {
         if (wantDetails && entry.kind == FolderEntry::File && wantDetails(entry))
             readDetails(fd, raw, entry);
         entries.append(std::move(entry));
         if (pump)
             pump->tick();
-    }
-    ::closedir(dir);
-    sortByName(entries, pump);
-    return true;
+        return true;
+    });
+    if (opened)
+        sortByName(entries, pump);
+    return opened;
+}
+
+bool folderHoldsAny(const QString &folder, const std::function<bool(const FolderEntry &)> &accept)
+{
+    bool found = false;
+    forEachEntry(folder, [&](int, const char *, const FolderEntry &entry) {
+        found = accept(entry);
+        return !found;
+    });
+    return found;
 }

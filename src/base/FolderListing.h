@@ -27,3 +27,8 @@ using DetailsWanted = std::function<bool(const FolderEntry &)>;
 // time are read, relative to the open folder, for the files wantDetails accepts.
 bool listFolder(const QString &folder, QList<FolderEntry> &entries, EventPump *pump = nullptr,
                 const DetailsWanted &wantDetails = {});
+
+// Whether the folder holds an entry that 'accept' takes, read only as far as the first one
+// and in no particular order: an existence test needs no sorted list. False when the folder
+// can't be read. Entries carry no size or time.
+bool folderHoldsAny(const QString &folder, const std::function<bool(const FolderEntry &)> &accept);

@@ -2,6 +2,7 @@
 
 #include "base/BaseLog.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace PictureDecoder {
@@ -11,6 +12,12 @@ bool read(const QString &path, QImage &into)
 {
     if (path.isEmpty())
         return false;
+    // Only plain files: opening a named pipe waits for a writer for ever, and a device
+    // never ends.
+    if (!QFileInfo(path).isFile()) {
+        qCInfo(baseLog).noquote() << "cannot decode" << path << "- not a plain file";
+        return false;
+    }
     QImageReader reader(path);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(AllocationLimitMb);

@@ -131,6 +131,26 @@ std::optional<ProfileFile::Lines> ProfileFile::load()
     return lines;
 }
 
+QString ProfileFile::valueAsRead(const QString &written)
+{
+    return unquoted(oneLine(written).trimmed());
+}
+
+std::optional<ProfileFile::Lines> ProfileFile::readLines()
+{
+    if (!m_holding)
+        return load();
+    if (!m_held)
+        m_held = load();
+    return *m_held;
+}
+
+void ProfileFile::holdReading(bool on)
+{
+    m_holding = on;
+    m_held.reset();
+}
+
 std::optional<ProfileFile::Lines> ProfileFile::loadForWrite()
 {
     auto lines = load();
@@ -154,7 +174,7 @@ bool ProfileFile::save(const Lines &lines)
 
 std::optional<QString> ProfileFile::readString(const QString &section, const QString &key)
 {
-    const auto lines = load();
+    const auto lines = readLines();
     if (!lines)
         return std::nullopt;
     const qsizetype header = findSection(lines->text, section);
@@ -171,7 +191,7 @@ std::optional<QString> ProfileFile::readString(const QString &section, const QSt
 
 std::optional<QStringList> ProfileFile::sectionEntries(const QString &section)
 {
-    const auto lines = load();
+    const auto lines = readLines();
     if (!lines)
         return std::nullopt;
     const qsizetype header = findSection(lines->text, section);
@@ -189,7 +209,7 @@ std::optional<QStringList> ProfileFile::sectionEntries(const QString &section)
 
 std::optional<QStringList> ProfileFile::sectionNames()
 {
-    const auto lines = load();
+    const auto lines = readLines();
     if (!lines)
         return std::nullopt;
     QStringList names;
@@ -231,26 +251,36 @@ struct HeldLock {
 
 bool ProfileFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    return writeStrings(section, {{key, value}});
+}
+
+bool ProfileFile::writeStrings(const QString &section, const QList<std::pair<QString, QString>> &values)
+{
     const HeldLock held{lock()};
     auto loaded = loadForWrite();
     if (!loaded)
         return false;
     Lines &lines = *loaded;
-    const QString entry = oneLine(key).trimmed() + u'=' + oneLine(value);
-    const qsizetype header = findSection(lines.text, section);
-    if (header < 0) {
-        lines.text << u'[' + oneLine(section) + u']' << entry;
-        return save(lines);
-    }
-    const qsizetype end = sectionEnd(lines.text, header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        const auto kl = keyLine(lines.text[i]);
-        if (kl && sameName(kl->key, key)) {
-            lines.text[i] = kl->key + u'=' + oneLine(value);
-            return save(lines);
+    for (const auto &[key, value] : values) {
+        const QString entry = oneLine(key).trimmed() + u'=' + oneLine(value);
+        const qsizetype header = findSection(lines.text, section);
+        if (header < 0) {
+            lines.text << u'[' + oneLine(section) + u']' << entry;
+            continue;
         }
+        const qsizetype end = sectionEnd(lines.text, header);
+        bool replaced = false;
+        for (qsizetype i = header + 1; i < end && !replaced; ++i) {
+            const auto kl = keyLine(lines.text[i]);
+            if (kl && sameName(kl->key, key)) {
+                lines.text[i] = kl->key + u'=' + oneLine(value);
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            lines.text.insert(insertPoint(lines.text, header), entry);
     }
-    lines.text.insert(insertPoint(lines.text, header), entry);
+    m_held.reset();
     return save(lines);
 }
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // An INI file read and written with the classic profile rules: section and key names match
 // without regard to case, the first matching section and key win, blanks around names and
@@ -26,8 +27,17 @@ public:
 
     // Create the file, section and key as needed.
     bool writeString(const QString &section, const QString &key, const QString &value);
+    // The same for several keys ("key", "value" pairs, later ones winning), in one rewrite.
+    bool writeStrings(const QString &section, const QList<std::pair<QString, QString>> &values);
+
+    // While on, the reads answer from the file as it was first read, so a run of reads costs
+    // one reading; writes still read the file afresh. Off again reads afresh each time.
+    void holdReading(bool on);
     // Replace the section's entries ("key=value" each), creating it when missing.
     bool writeSection(const QString &section, const QStringList &entries);
+
+    // What a read gives for a value as it was written.
+    static QString valueAsRead(const QString &written);
 
     // errno of the last failing system step, 0 when the failure was not the system's.
     int lastError() const { return m_error; }
@@ -38,6 +48,8 @@ private:
         QString eol = QStringLiteral("\n");
     };
     std::optional<Lines> load();
+    // load(), or the lines held while reading is held.
+    std::optional<Lines> readLines();
     // The file's lines for a rewrite: none yet when it is missing; nullopt when it can't be read.
     std::optional<Lines> loadForWrite();
     bool save(const Lines &lines);
@@ -46,4 +58,6 @@ private:
     QString m_path;
     QString m_lockPath;
     int m_error = 0;
+    bool m_holding = false;
+    std::optional<std::optional<Lines>> m_held;
 };

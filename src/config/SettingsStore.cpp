@@ -40,11 +40,43 @@ QString stored(const QString &value)
 
 QString FileSettingsStore::value(const QString &key) const
 {
-    return ProfileFile(m_path).readString(QLatin1String(Store::Section), key).value_or(QString());
+    if (!m_batching)
+        return ProfileFile(m_path).readString(QLatin1String(Store::Section), key).value_or(QString());
+    for (auto it = m_pending.crbegin(); it != m_pending.crend(); ++it) {
+        if (it->first.trimmed().compare(key.trimmed(), Qt::CaseInsensitive) == 0)
+            return ProfileFile::valueAsRead(it->second);
+    }
+    return m_batchReader.readString(QLatin1String(Store::Section), key).value_or(QString());
+}
+
+void FileSettingsStore::beginBatch()
+{
+    m_batching = true;
+    m_pending.clear();
+    m_batchReader = ProfileFile(m_path);
+    m_batchReader.holdReading(true);
+}
+
+void FileSettingsStore::endBatch()
+{
+    if (!m_batching)
+        return;
+    m_batching = false;
+    m_batchReader.holdReading(false);
+    if (m_pending.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(m_path).path());
+    ProfileFile file(m_path);
+    file.setLockFile(m_path + QLatin1String(".lock"));
+    file.writeStrings(QLatin1String(Store::Section), std::exchange(m_pending, {}));
 }
 
 void FileSettingsStore::setValue(const QString &key, const QString &value)
 {
+    if (m_batching) {
+        m_pending.append({key, stored(value)});
+        return;
+    }
     QDir().mkpath(QFileInfo(m_path).path());
     ProfileFile file(m_path);
     file.setLockFile(m_path + QLatin1String(".lock"));

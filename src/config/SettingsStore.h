@@ -1,5 +1,10 @@
 #pragma once
+#include "config/ProfileFile.h"
+
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // The per-user settings shared with the main application: named text values, where a
 // missing value reads as the empty text.
@@ -30,6 +35,36 @@ public:
     QString value(const QString &key) const override;
     void setValue(const QString &key, const QString &value) override;
 
+    // For a short run of many reads and writes, such as a start: the reads answer from one
+    // reading of the file (and the values written meanwhile), the writes go out together
+    // in one rewrite at the end. Outside a batch every read looks afresh again.
+    void beginBatch();
+    void endBatch();
+
 private:
     QString m_path;
+    bool m_batching = false;
+    mutable ProfileFile m_batchReader{QString()};
+    QList<std::pair<QString, QString>> m_pending;
+};
+
+// A batch of the store for as long as it lives.
+class SettingsBatch {
+public:
+    explicit SettingsBatch(FileSettingsStore *store) : m_store(store)
+    {
+        if (m_store)
+            m_store->beginBatch();
+    }
+    ~SettingsBatch() { end(); }
+    SettingsBatch(const SettingsBatch &) = delete;
+    SettingsBatch &operator=(const SettingsBatch &) = delete;
+    void end()
+    {
+        if (m_store)
+            std::exchange(m_store, nullptr)->endBatch();
+    }
+
+private:
+    FileSettingsStore *m_store;
 };

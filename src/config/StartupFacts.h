@@ -28,6 +28,8 @@ struct StartupFacts {
     QString locationKey;
     QString keywordUrl;
     QString keyword;
+    // The keyword panel's status line, as start-up leaves it when it finishes.
+    QString keywordStatus;
 
     // Command-line options. Geometry values named ...Px are pixels.
     qint16 idleExitSeconds = 0;

@@ -86,13 +86,19 @@ public:
     virtual void setNetworkShare() = 0;
 };
 
-// Printing, mail and the online update.
+// Printing and mail.
 class OutputCommands {
 public:
     virtual ~OutputCommands() = default;
     virtual void printImage(double x, double y, double scale) = 0;
     virtual void mailPicture() = 0;
     virtual void mailImages(bool all) = 0;
+};
+
+// The online update.
+class UpdateCommands {
+public:
+    virtual ~UpdateCommands() = default;
     virtual void checkForUpdate() = 0;
 };
 
@@ -123,4 +129,5 @@ struct KeyTargets {
     OutputCommands *output = nullptr;
     FlagWindowCommands *flagWindow = nullptr;
     SnapshotCommands *snapshots = nullptr;
+    UpdateCommands *update = nullptr;
 };

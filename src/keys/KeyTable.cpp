@@ -83,8 +83,8 @@ void KeyHandler::letterCommands(qint16 code, qint16 shift)
         m_to.output->mailPicture();
     if (code == key('E') && a)
         m_to.programs.showInFileManager(currentSource());
-    if (code == key('U') && !c && !a && m_to.output)
-        m_to.output->checkForUpdate();
+    if (code == key('U') && !c && !a && m_to.update)
+        m_to.update->checkForUpdate();
     if (code == key('U') && a)
         askKeywordUrl();
     if (code == key('U') && c && m_to.snapshots)

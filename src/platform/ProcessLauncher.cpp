@@ -67,7 +67,7 @@ QString SystemLauncher::resolveProgram(const QString &program)
     return path;
 }
 
-bool SystemLauncher::start(const QString &program, const QStringList &arguments, WindowStyle)
+bool SystemLauncher::start(const QString &program, const QStringList &arguments, WindowStyle style)
 {
     const QString path = resolveProgram(program);
     if (path.isEmpty()) {
@@ -80,6 +80,11 @@ bool SystemLauncher::start(const QString &program, const QStringList &arguments,
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    if (style == WindowStyle::NormalNoFocus || style == WindowStyle::MinimizedNoFocus) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(StartUnfocusedVariable), QStringLiteral("1"));
+        process.setProcessEnvironment(environment);
+    }
     // The arguments stay out of the log: they may be addresses with the user's names in them.
     if (!process.startDetached()) {
         qCInfo(platformLog).noquote() << "cannot start" << path << "-" << process.errorString();

@@ -9,6 +9,10 @@
 // starts the program detached and leaves its window to the program itself.
 enum class WindowStyle { Hidden, NormalFocus, MinimizedFocus, MaximizedFocus, NormalNoFocus, MinimizedNoFocus };
 
+// Set for a program started in a style without focus. Other programs ignore it; ours shows
+// its first window without taking the focus from the window that started it.
+inline constexpr char StartUnfocusedVariable[] = "KORVA_START_UNFOCUSED";
+
 // Marks in a command line ("%1", "%url") and the values that take their place.
 using ArgumentValues = QList<QPair<QString, QString>>;
 

@@ -29,11 +29,11 @@ QString withoutTrailingSlash(const QString &folder)
     return folder.endsWith(u'/') ? folder.chopped(1) : folder;
 }
 
-// A file whose size and time could not be read keeps its name, type and folder.
+// A file whose size and time could not be read keeps its name, type and folder. The
+// records of one folder share its name rather than each holding a copy.
 FoundFile fileRecord(const QString &folder, const FolderEntry &entry)
 {
-    FoundFile f{entry.name, typeOf(entry.name), withoutTrailingSlash(folder), {}, 0,
-                QStringLiteral("FILE")};
+    FoundFile f{entry.name, typeOf(entry.name), folder, {}, 0, QStringLiteral("FILE")};
     if (entry.size >= 0) {
         f.sizeKb = qint32(qMin<qint64>((entry.size + 512) / 1024, INT32_MAX));
         // In UTC: converting a hundred thousand times to local time would cost more than the search.
@@ -44,12 +44,12 @@ FoundFile fileRecord(const QString &folder, const FolderEntry &entry)
 
 FoundFile folderRecord(const QString &folder, const QString &name)
 {
-    return {name, QStringLiteral("Folder"), withoutTrailingSlash(folder), {}, 0,
-            QStringLiteral("DIR")};
+    return {name, QStringLiteral("Folder"), folder, {}, 0, QStringLiteral("DIR")};
 }
 
 struct Frame {
     QString folder; // ends in "/"
+    QString record; // the folder as its records give it, without the "/"
     QList<FolderEntry> entries;
     qsizetype next = 0;
 };
@@ -73,8 +73,9 @@ public:
                 continue;
             }
             const QString folder = top.folder;
+            const QString record = top.record;
             const FolderEntry entry = top.entries[top.next++];
-            visit(folder, entry); // may push a frame: top is not used after this
+            visit(folder, record, entry); // may push a frame: top is not used after this
             ++examined;
             m_pump.tick();
         }
@@ -86,14 +87,14 @@ public:
 private:
     void enter(const QString &folder)
     {
-        Frame frame{folder, {}, 0};
+        Frame frame{folder, withoutTrailingSlash(folder), {}, 0};
         if (listFolder(folder, frame.entries, &m_pump, m_details))
             m_stack.push_back(std::move(frame));
         else
             qCDebug(searchLog).noquote() << "cannot read the folder" << folder << "- searching on";
     }
 
-    void visit(const QString &folder, const FolderEntry &entry)
+    void visit(const QString &folder, const QString &record, const FolderEntry &entry)
     {
         const bool hidden = entry.name.startsWith(u'.');
         const bool isFolder = entry.kind == FolderEntry::Folder || entry.kind == FolderEntry::LinkedFolder;
@@ -101,11 +102,11 @@ private:
             return;
         if (isFolder) {
             if (m_folders && m_matcher.matches(entry.name))
-                found.append(folderRecord(folder, entry.name));
+                found.append(folderRecord(record, entry.name));
             if (m_recurse && entry.kind == FolderEntry::Folder)
                 enter(folder + entry.name + u'/');
         } else if (matchesFile(entry)) {
-            found.append(fileRecord(folder, entry));
+            found.append(fileRecord(record, entry));
         }
     }
 

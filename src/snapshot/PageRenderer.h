@@ -65,7 +65,8 @@ public:
     virtual RenderResult render(const RenderRequest &request, const std::function<void(int elapsedMs)> &progress) = 0;
 };
 
-// Engine 0 is Qt WebEngine where the program was built with it, else the headless browser;
-// engine 1 is always the headless browser.
+// Engine 0 is Qt WebEngine (through our snapshot tool, found beside the program or in the
+// product folder) where the build has it, else the headless browser; engine 1 is always the
+// headless browser.
 using RendererFactory = std::function<std::unique_ptr<PageRenderer>(int engine)>;
-RendererFactory installedRenderers();
+RendererFactory installedRenderers(const QString &programFolder);

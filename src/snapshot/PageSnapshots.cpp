@@ -1,7 +1,6 @@
 #include "snapshot/PageSnapshots.h"
 
 #include "base/FileHelpers.h"
-#include "base/TextStamps.h"
 #include "config/MeetingPoints.h"
 #include "config/ProductPaths.h"
 #include "config/StartupFacts.h"
@@ -9,7 +8,9 @@
 #include "platform/Clock.h"
 #include "snapshot/BoundedProcess.h"
 #include "snapshot/SnapshotComponent.h"
+#include "snapshot/SnapshotLog.h"
 #include "snapshot/SnapshotNames.h"
+#include "snapshot/ToolRenderer.h"
 #include "web/OfflineStore.h"
 
 #include <QCoreApplication>
@@ -26,14 +27,6 @@ constexpr int ToolPageTimeoutMs = 15000;
 constexpr int ToolAllowanceMs = 15000;
 // A copy is read whole; a snapshot is far below this.
 constexpr qint64 MaxCopyBytes = 256ll * 1024 * 1024;
-
-QString oneField(QString text)
-{
-    for (QChar &c : text)
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    return text;
-}
 
 bool isHtmlFile(const QString &address)
 {
@@ -66,10 +59,7 @@ void PageSnapshots::takeStartOptions()
 
 QString PageSnapshots::toolPath() const
 {
-    const QString beside = m_services.programFolder + QLatin1String("/webshotcmd");
-    if (QFileInfo(beside).isExecutable())
-        return beside;
-    return ProductPaths::productFolder() + QLatin1String("/apputils/webshot/webshotcmd");
+    return snapshotToolPath(m_services.programFolder);
 }
 
 QStringList PageSnapshots::toolArguments(int widthPx, int heightPx, const QString &outputPath, const QString &address)
@@ -82,19 +72,11 @@ QStringList PageSnapshots::toolArguments(int widthPx, int heightPx, const QStrin
             outputPath,                 QStringLiteral("/url"),     address};
 }
 
-QString PageSnapshots::errorLine(const QString &computerName, const QDateTime &when, const QString &subject,
-                                 int number, const QString &description)
-{
-    return QStringList{oneField(computerName), displayDateTime(when), QStringLiteral("Error"), oneField(subject),
-                       QString::number(number) + oneField(description)}
-        .join(u'\t');
-}
-
 void PageSnapshots::logError(const QString &subject, const Failure &failure)
 {
-    const QString line = errorLine(m_services.facts.computerName, m_services.clock.now(), subject, failure.number,
-                                   failure.description);
-    FileHelpers::logToFile(m_services.facts.contentFolder + u'/' + QLatin1String(LocalFile::SnapshotLog), line, false);
+    SnapshotLog::append(m_services.facts.contentFolder,
+                        SnapshotLog::line(m_services.facts.computerName, m_services.clock.now(), subject,
+                                          failure.number, failure.description));
 }
 
 bool PageSnapshots::reflectUrl(const QString &address, bool silent, const QString &suffix, int heightPx,

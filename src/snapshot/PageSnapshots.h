@@ -48,10 +48,6 @@ public:
     // Our snapshot tool: beside the program, else in the product folder's apputils/webshot.
     QString toolPath() const;
     static QStringList toolArguments(int widthPx, int heightPx, const QString &outputPath, const QString &address);
-    // One line of the error log: computer, date and time, "Error", the subject, the number
-    // followed at once by the description; TABs between the fields and none inside them.
-    static QString errorLine(const QString &computerName, const QDateTime &when, const QString &subject,
-                             int number, const QString &description);
 
 signals:
     // While a page renders, now and then; finished when it is over either way.

@@ -1,6 +1,7 @@
 #include "snapshot/SnapshotComponent.h"
 
 #include "snapshot/ChromiumRenderer.h"
+#include "snapshot/ToolRenderer.h"
 
 #include <QImageWriter>
 #include <QSaveFile>
@@ -14,10 +15,20 @@ int pageTimeoutMs()
 }
 } // namespace SnapshotLimits
 
-RendererFactory installedRenderers()
+RendererFactory installedRenderers(const QString &programFolder)
 {
-    // Without Qt WebEngine in the build, the headless browser serves both engines.
+#ifdef KORVA_TOOL_HAS_WEBENGINE
+    const QString tool = snapshotToolPath(programFolder);
+    return [tool](int engine) -> std::unique_ptr<PageRenderer> {
+        if (engine == 0)
+            return std::make_unique<ToolRenderer>(tool);
+        return std::make_unique<ChromiumRenderer>();
+    };
+#else
+    // Built without Qt WebEngine, the headless browser serves both engines.
+    Q_UNUSED(programFolder)
     return [](int) -> std::unique_ptr<PageRenderer> { return std::make_unique<ChromiumRenderer>(); };
+#endif
 }
 
 SnapshotComponent::SnapshotComponent(RendererFactory renderers, QObject *parent)
@@ -135,7 +146,9 @@ bool SnapshotComponent::saveImage(const QString &path)
     if (!file.open(QIODevice::WriteOnly))
         return fail(SnapshotError::WriteFailed, QLatin1String("Cannot write ") + path + QLatin1String(": ")
                                                     + file.errorString());
-    QImageWriter writer(&file, "jpg");
+    // JPEG, as the callers store it; a ".png" path is kept lossless for our engine's hand-over.
+    const bool lossless = path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+    QImageWriter writer(&file, lossless ? "png" : "jpg");
     writer.setQuality(m_quality);
     if (!writer.write(picture.convertToFormat(QImage::Format_RGB32))) {
         file.cancelWriting();

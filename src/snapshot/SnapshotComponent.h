@@ -14,7 +14,7 @@
 class SnapshotComponent final : public QObject {
     Q_OBJECT
 public:
-    explicit SnapshotComponent(RendererFactory renderers = installedRenderers(), QObject *parent = nullptr);
+    explicit SnapshotComponent(RendererFactory renderers, QObject *parent = nullptr);
     ~SnapshotComponent() override;
 
     void setJpegQuality(int quality);
@@ -37,8 +37,8 @@ public:
     bool snapHtmlString(const QString &html, const QString &outputPath);
     // The clipped rendering; null before a successful snap.
     QImage bitmap() const;
-    // Writes the clipped rendering as JPEG: to a temporary file beside the path, renamed over
-    // it only when complete.
+    // Writes the clipped rendering as JPEG (PNG for a ".png" path): to a temporary file beside
+    // the path, renamed over it only when complete.
     bool saveImage(const QString &path);
 
     int errorNumber() const { return int(m_error); }

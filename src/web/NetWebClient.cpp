@@ -82,3 +82,16 @@ QString NetWebClient::fetchFeed(const QString &address)
 {
     return downloadToTempFile(address, m_texts);
 }
+
+void NetWebClient::sendWithoutWaiting(const QString &address)
+{
+    // The fetch keeps the body in memory (bounded like any text) and deletes itself when it
+    // ends; one still running when the program ends goes with the network manager.
+    auto *fetch = new WebFetch(m_network, address, m_texts, nullptr, &m_network);
+    QObject::connect(fetch, &WebFetch::finished, fetch, [fetch] {
+        if (!fetch->result().ok())
+            qCInfo(webLog).noquote() << "a request sent without waiting failed -" << fetch->result().description;
+        fetch->deleteLater();
+    });
+    fetch->start();
+}

@@ -17,6 +17,7 @@ public:
     QString fetchText(const QString &address) override;
     QString fetchFile(const QString &address) override;
     QString fetchFeed(const QString &address) override;
+    void sendWithoutWaiting(const QString &address) override;
 
     // Both time-outs for every later call (tests shorten them).
     void setTimeouts(int idleMs, int totalMs);

@@ -17,4 +17,7 @@ public:
     virtual QString fetchFile(const QString &address) = 0;
     // The same for a feed (a playlist text, bounded like every text answer).
     virtual QString fetchFeed(const QString &address) = 0;
+    // A request whose answer nobody needs (a usage report): the caller goes on at once and
+    // the request ends on its own, bounded like a text. Stand-ins may simply fetch it.
+    virtual void sendWithoutWaiting(const QString &address) { fetchText(address); }
 };

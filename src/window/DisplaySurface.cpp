@@ -137,6 +137,11 @@ void DisplaySurface::setPicture(QImage &&picture)
     m_pictureBox.setPicture(std::move(picture));
 }
 
+void DisplaySurface::setStagedPicture(StagedDecode &&staged)
+{
+    m_pictureBox.setStagedPicture(std::move(staged));
+}
+
 void DisplaySurface::keepLoadedCopy()
 {
     m_loadedCopy = m_pictureBox.picture();

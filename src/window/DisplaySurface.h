@@ -13,6 +13,7 @@ class QWidget;
 class PictureView;
 class ImageBox;
 class SystemInfo;
+class StagedDecode;
 
 // What the display surface asks of the rest of the window.
 class SurfaceHost {
@@ -89,6 +90,8 @@ public:
 
     // The picture as loaded, kept while it is zoomed so each step scales the original.
     void setPicture(QImage &&picture);
+    // A picture far larger than the screen, shown from its on-screen part first.
+    void setStagedPicture(StagedDecode &&staged);
     void keepLoadedCopy();
     void dropLoadedCopy();
     QSize pictureSizeTwips() const;

@@ -8,6 +8,10 @@
 #include "content/Navigator.h"
 #include "window/DisplaySurface.h"
 
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QScreen>
+
 bool PictureLoader::loadLocal(const QString &path, QImage &into, bool *overWhite)
 {
     const QString ext = FileHelpers::fileExtension(path.toLower());
@@ -25,7 +29,78 @@ bool PictureLoader::loadLocal(const QString &path, QImage &into, bool *overWhite
     return PictureDecoder::loadStandard(path, into);
 }
 
+std::optional<StagedDecode> PictureLoader::stagedDecode(const QString &path)
+{
+    // Pictures flattened over white are decoded whole: their parts are not what is shown.
+    const QString ext = FileHelpers::fileExtension(path.toLower());
+    if (ext == QLatin1String(".tmp") || ext == QLatin1String(".png"))
+        return std::nullopt;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    // Worth it only when the screen shows well under half of the picture.
+    const QSize twiceTheScreen(screen->size().width() * 2, screen->size().height());
+    return StagedDecode::start(path, twiceTheScreen);
+}
+
+namespace {
+// Set once, before the first window exists, and taken by the first load.
+Preloader *startPicture = nullptr;
+} // namespace
+
+void PictureLoader::readAhead(const QString &path)
+{
+    if (startPicture || !Preloader::preloadable(path))
+        return;
+    QImageReader reader(path);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (reader.format() == "jpeg" && screen) {
+        const QSize size = reader.size();
+        if (qint64(size.width()) * size.height() > qint64(screen->size().width()) * 2 * screen->size().height())
+            return;
+    }
+    startPicture = new Preloader([](const QString &file, QImage &into) { return loadLocal(file, into); });
+    startPicture->keepOnly({path});
+}
+
+std::optional<QImage> PictureLoader::takeReadAhead(const QString &path)
+{
+    if (!startPicture)
+        return std::nullopt;
+    std::optional<QImage> picture = startPicture->take(path);
+    delete std::exchange(startPicture, nullptr);
+    if (picture)
+        qCDebug(windowLog).noquote() << "showing the picture read ahead" << path;
+    return picture;
+}
+
+PictureLoader::~PictureLoader()
+{
+    delete std::exchange(startPicture, nullptr);
+}
+
 void PictureLoader::loadPicture(const QString &source)
+{
+    showSource(source);
+    preloadNeighbours();
+}
+
+void PictureLoader::preloadNeighbours()
+{
+    // The next entry first: stepping on is what a viewer mostly does. No wrap at the ends,
+    // as the steps do not wrap.
+    const ContentList &list = m_navigator.list();
+    const int current = list.currentIndex();
+    QStringList neighbours;
+    for (const int index : {current + 1, current - 1}) {
+        if (index >= 0 && index <= list.lastIndex && list.valid(index))
+            neighbours << list.at(index).source;
+    }
+    neighbours.removeAll(list.current().source);
+    m_preloader.keepOnly(neighbours);
+}
+
+void PictureLoader::showSource(const QString &source)
 {
     m_surface.dropLoadedCopy();
     m_ready = false;
@@ -38,6 +113,15 @@ void PictureLoader::loadPicture(const QString &source)
     if (FileHelpers::isUrl(text)) {
         if (!m_host.fetchWebPicture(text))
             return;
+    } else if (std::optional<QImage> preloaded = takeReadAhead(text); preloaded || (preloaded = m_preloader.take(text))) {
+        qCDebug(windowLog).noquote() << "showing the preloaded" << text;
+        m_surface.setPicture(std::move(*preloaded));
+        m_ready = true;
+        m_host.showWindow();
+    } else if (auto staged = stagedDecode(text)) {
+        m_surface.setStagedPicture(std::move(*staged));
+        m_ready = true;
+        m_host.showWindow();
     } else {
         QImage picture;
         bool overWhite = false;

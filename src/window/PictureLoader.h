@@ -1,4 +1,7 @@
 #pragma once
+#include "base/StagedDecode.h"
+#include "window/Preloader.h"
+
 #include <QImage>
 #include <QString>
 
@@ -30,15 +33,20 @@ public:
     static constexpr QRgb White = 0xFFFFFFu;
 
     PictureLoader(Navigator &navigator, DisplaySurface &surface, PictureHost &host)
-        : m_navigator(navigator), m_surface(surface), m_host(host) {}
+        : m_navigator(navigator), m_surface(surface), m_host(host),
+          m_preloader([](const QString &path, QImage &into) { return loadLocal(path, into); })
+    {
+    }
 
     bool pictureReady() const { return m_ready; }
     // Web retrieval: a picture has arrived, or the download ended without one.
     void webPictureSettled() { m_ready = true; }
 
     // Shows a file or address on the surface, records its size on the current entry and
-    // captions the window with it.
+    // captions the window with it. The entries beside the current one are then read in the
+    // background, and any other picture read before is dropped.
     void loadPicture(const QString &source);
+    Preloader &preloader() { return m_preloader; }
     // A slide transition's incoming picture: loaded as any other, but into 'into'; no size
     // is recorded and the caption stays. A picture that fails leaves the loader not ready,
     // which holds the transition and the slideshow until a later load succeeds.
@@ -47,10 +55,23 @@ public:
     // The loaders: ".png" and ".tmp" files over white, everything else the usual road.
     // An empty name gives an empty picture, as the usual loader does.
     static bool loadLocal(const QString &path, QImage &into, bool *overWhite = nullptr);
+    // A staged decode for a picture far larger than the screen; empty for the usual road.
+    static std::optional<StagedDecode> stagedDecode(const QString &path);
+
+    // The picture file a start names, read in the background while the window is built;
+    // pictures a staged decode shows sooner are left to it. The first load takes it, when it
+    // is the same unchanged file, and drops it otherwise.
+    static void readAhead(const QString &path);
+    static std::optional<QImage> takeReadAhead(const QString &path);
+    ~PictureLoader();
 
 private:
+    void showSource(const QString &source);
+    void preloadNeighbours();
+
     Navigator &m_navigator;
     DisplaySurface &m_surface;
     PictureHost &m_host;
     bool m_ready = false;
+    Preloader m_preloader;
 };

@@ -1,7 +1,14 @@
 #include "window/PictureView.h"
 
+#include "window/WindowLog.h"
+
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 PictureView::PictureView(QWidget *parent) : QWidget(parent)
 {
@@ -12,14 +19,63 @@ PictureView::PictureView(QWidget *parent) : QWidget(parent)
 
 void PictureView::setPicture(QImage picture)
 {
+    dropStaged();
     m_picture = std::move(picture);
     if (!m_picture.isNull())
         resize(m_picture.size());
     update();
 }
 
+void PictureView::setStagedPicture(StagedDecode staged)
+{
+    dropStaged();
+    m_picture = QImage();
+    const QSize size = staged.size();
+    m_staged = std::move(staged);
+    resize(size);
+    update();
+}
+
+void PictureView::dropStaged()
+{
+    // A decode still running finishes on its own; its picture is not wanted any more.
+    m_staged.reset();
+    m_stagedToken.reset();
+    m_part = QImage();
+    m_partRect = QRect();
+}
+
+void PictureView::finishStaged() const
+{
+    if (!m_staged)
+        return;
+    if (!m_staged->wholeReady())
+        qCDebug(windowLog) << "waiting for the whole picture";
+    m_picture = m_staged->takeWhole();
+    if (m_picture.isNull())
+        qCInfo(windowLog) << "a large picture did not decode whole; its part stays on black";
+    if (m_picture.isNull() && !m_part.isNull()) {
+        // Keep what did decode: the part at its place, black around it.
+        QImage kept(size(), QImage::Format_RGB32);
+        kept.fill(Qt::black);
+        QPainter(&kept).drawImage(m_partRect.topLeft(), m_part);
+        m_picture = std::move(kept);
+    }
+    m_staged.reset();
+    m_stagedToken.reset();
+    m_part = QImage();
+    m_partRect = QRect();
+}
+
+const QImage &PictureView::picture() const
+{
+    finishStaged();
+    return m_picture;
+}
+
 void PictureView::paintScaled(const QImage &source)
 {
+    dropStaged();
     if (size() == source.size())
         m_picture = source;
     else
@@ -29,6 +85,7 @@ void PictureView::paintScaled(const QImage &source)
 
 void PictureView::drawLine(QPointF from, QPointF to, const QPen &pen)
 {
+    finishStaged();
     // A stroke may run where the picture does not reach: grow it, black, to the control.
     if (m_picture.width() < width() || m_picture.height() < height()) {
         QImage larger(qMax(m_picture.width(), width()), qMax(m_picture.height(), height()), QImage::Format_RGB32);
@@ -46,11 +103,90 @@ void PictureView::drawLine(QPointF from, QPointF to, const QPen &pen)
     update(QRectF(from, to).normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow));
 }
 
+QRect PictureView::onScreen() const
+{
+    QRect area;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        area |= QRect(mapFromGlobal(g.topLeft()), g.size());
+    }
+    return area & rect();
+}
+
+bool PictureView::paintingToWindow(const QPainter &painter) const
+{
+    // A grab or render paints into a picture of its own, which gets everything.
+    QBackingStore *store = window()->backingStore();
+    return isVisible() && store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
+}
+
 void PictureView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::black);
-    painter.drawImage(0, 0, m_picture);
+    QRect area = event->rect();
+    if (paintingToWindow(painter)) {
+        area &= onScreen();
+        if (area != event->rect()) {
+            m_leftOffScreen = true;
+            if (!m_watchingWindow && window() != this) {
+                window()->installEventFilter(this);
+                m_watchingWindow = true;
+            }
+        }
+    }
+    if (area.isEmpty())
+        return;
+
+    if (m_staged && !m_staged->wholeReady()) {
+        const QRect wanted = area & rect();
+        if (m_part.isNull()) {
+            m_part = m_staged->decodePart(wanted);
+            m_partRect = m_part.isNull() ? QRect() : wanted;
+            watchWholeDecode();
+        }
+        // Only the first paint is served from a part; later ones wait for the whole.
+        if (m_part.isNull() || !m_partRect.contains(wanted))
+            finishStaged();
+    } else {
+        finishStaged();
+    }
+
+    painter.setClipRect(area);
+    painter.fillRect(area, Qt::black);
+    if (m_staged)
+        painter.drawImage(m_partRect.topLeft(), m_part);
+    else
+        painter.drawImage(0, 0, m_picture);
+}
+
+void PictureView::watchWholeDecode()
+{
+    if (!m_staged || m_stagedToken)
+        return;
+    m_stagedToken = std::make_shared<int>(0);
+    // Told on the decoding thread, acted on in the window's thread, and only while this
+    // picture is still the one shown.
+    std::weak_ptr<int> token = m_stagedToken;
+    m_staged->whenWholeDecoded([this, token] {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [this, token] {
+                    if (!token.lock())
+                        return;
+                    finishStaged();
+                    update();
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+void PictureView::repaintRevealed()
+{
+    if (!m_leftOffScreen)
+        return;
+    m_leftOffScreen = false;
+    update();
 }
 
 void PictureView::resizeEvent(QResizeEvent *event)
@@ -58,6 +194,19 @@ void PictureView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (resized)
         resized();
+}
+
+void PictureView::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    repaintRevealed();
+}
+
+bool PictureView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::Move)
+        repaintRevealed();
+    return QWidget::eventFilter(watched, event);
 }
 
 bool PictureView::event(QEvent *event)

@@ -73,7 +73,7 @@ struct Fixture {
                                      requests << url;
                                      return url.endsWith(QLatin1String("checkie.asp")) ? QStringLiteral("ok") : QString();
                                  },
-                                 sites};
+                                 sites, [this](const QString &url) { requests << url; }};
         Startup startup(services, host, state, ProgramFile{exe, QStringLiteral("1.0.0")});
         return startup.load(line);
     }
@@ -145,6 +145,17 @@ private slots:
         QCOMPARE(f.settings.values.value(QStringLiteral("Addon.Dovodi.Version")), QStringLiteral("1.0.0"));
         QCOMPARE(f.settings.values.value(QStringLiteral("Addon.Dovodi.LastRun")), QStringLiteral("20260303"));
         QCOMPARE(f.settings.values.value(QStringLiteral("Addon.Dovodi.Reflections")), QStringLiteral("1"));
+    }
+
+    void aFinishedStartLeavesTheKeywordNotice()
+    {
+        Fixture f;
+        QVERIFY(f.state.keywordStatus.isEmpty());
+        QCOMPARE(f.load(QStringLiteral("paste")), Startup::Outcome::Run);
+        QCOMPARE(f.state.keywordStatus,
+                 QStringLiteral("Korva 411 is a content delivery service, and is not directly affiliated with the "
+                                "owners of the content. All copyrighted\r\ncontent is the property of their "
+                                "respective owners.\r\n"));
     }
 
     void standaloneMessageEndsWithoutWriting()

@@ -77,6 +77,7 @@ private slots:
         QTest::newRow("wildcard matching only a hidden file") << "@/.h*" << true << false << false;
         QTest::newRow("wildcard matching only a folder") << "@/su?" << false << false << true;
         QTest::newRow("wildcard matching nothing") << "@/*.gif" << false << false << false;
+        QTest::newRow("wildcard matching only a pipe") << "@/pip?" << false << false << false;
         QTest::newRow("pipe") << "@/pipe" << false << false << false;
         QTest::newRow("blank name") << "  " << false << false << false;
         QTest::newRow("empty") << "" << false << false << false;

@@ -58,6 +58,63 @@ private slots:
         QCOMPARE(FileSettingsStore(store.path()).value(QStringLiteral("Dovodi.Share")), value);
     }
 
+    void batchReadsOnceAndWritesOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("s.conf"));
+        FileSettingsStore mine(path);
+        FileSettingsStore theirs(path);
+        theirs.setValue(QStringLiteral("Version"), QStringLiteral("8.0"));
+        theirs.setValue(QStringLiteral("Count"), QStringLiteral("1"));
+        {
+            SettingsBatch batch(&mine);
+            QCOMPARE(mine.value(QStringLiteral("version")), QStringLiteral("8.0"));
+            mine.setValue(QStringLiteral("Count"), QStringLiteral("2"));
+            mine.setValue(QStringLiteral("Folder"), QStringLiteral(" /opt/korva "));
+            // The batch sees its own writes at once, in any case of the name...
+            QCOMPARE(mine.value(QStringLiteral("COUNT")), QStringLiteral("2"));
+            QCOMPARE(mine.value(QStringLiteral("Folder")), QStringLiteral(" /opt/korva "));
+            // ...and they reach the file only at its end.
+            QCOMPARE(theirs.value(QStringLiteral("Count")), QStringLiteral("1"));
+            QCOMPARE(theirs.value(QStringLiteral("Folder")), QString());
+            // Another program's write meanwhile is read afresh only after the batch.
+            theirs.setValue(QStringLiteral("Version"), QStringLiteral("9.0"));
+            theirs.setValue(QStringLiteral("Region"), QStringLiteral("JM"));
+            QCOMPARE(mine.value(QStringLiteral("Version")), QStringLiteral("8.0"));
+        }
+        QCOMPARE(mine.value(QStringLiteral("Version")), QStringLiteral("9.0"));
+        // One rewrite kept both programs' values.
+        QCOMPARE(theirs.value(QStringLiteral("Count")), QStringLiteral("2"));
+        QCOMPARE(theirs.value(QStringLiteral("Folder")), QStringLiteral(" /opt/korva "));
+        QCOMPARE(theirs.value(QStringLiteral("Region")), QStringLiteral("JM"));
+        // Outside a batch the writes go out at once again.
+        mine.setValue(QStringLiteral("Count"), QStringLiteral("3"));
+        QCOMPARE(theirs.value(QStringLiteral("Count")), QStringLiteral("3"));
+    }
+
+    void batchReadsBackWhatTheFileWouldGive_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << "plain";
+        QTest::newRow("spaces around") << "  padded  ";
+        QTest::newRow("quoted by the caller") << "\"quoted\"";
+        QTest::newRow("line break") << "two\nlines";
+        QTest::newRow("empty") << "";
+    }
+    void batchReadsBackWhatTheFileWouldGive()
+    {
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        FileSettingsStore store(dir.filePath(QStringLiteral("s.conf")));
+        store.setValue(QStringLiteral("Key"), value);
+        const QString afresh = store.value(QStringLiteral("Key"));
+        SettingsBatch batch(&store);
+        store.setValue(QStringLiteral("Key"), value);
+        QCOMPARE(store.value(QStringLiteral("Key")), afresh);
+        batch.end();
+        QCOMPARE(store.value(QStringLiteral("Key")), afresh);
+    }
+
     void manyWritersLoseNothing()
     {
         // Several processes writing different keys at once must all land.

@@ -119,7 +119,8 @@ private slots:
         Program kiosk(box, binPath(QStringLiteral("korvacm")), {QStringLiteral("/s")});
         QVERIFY(!kiosk.window().isEmpty());
         QVERIFY(waitFor([&] { return site.log().contains(QStringLiteral("GET /utils/checkie.asp")); }));
-        QCOMPARE(box.setting(QStringLiteral("Dovodi.Z7W.Ice")), QStringLiteral("1"));
+        // The start writes its settings in one go as it ends.
+        QVERIFY(waitFor([&] { return box.setting(QStringLiteral("Dovodi.Z7W.Ice")) == QLatin1String("1"); }));
 
         Program second(box, binPath(QStringLiteral("korvacm")), {QStringLiteral("/s")});
         QVERIFY(second.waitForExit(5000));

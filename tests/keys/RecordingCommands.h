@@ -54,6 +54,7 @@ class RecordingCommands final : public NavigationCommands,
                                 public SharingCommands,
                                 public OutputCommands,
                                 public FlagWindowCommands,
+                                public UpdateCommands,
                                 public SnapshotCommands {
 public:
     // Questions such as the share's trigger command are logged too, so the log is mutable.
@@ -91,7 +92,7 @@ public:
         return KeyTargets{*this, *this, *this, *this, *this, *this, *this, programs,
                           [this] { return saveStrip; },
                           [this] { record("closeSaveStrip"); saveStrip = false; },
-                          coming, coming, coming, coming, coming, coming};
+                          coming, coming, coming, coming, coming, coming, coming};
     }
 
     template <typename... Args>
@@ -245,6 +246,8 @@ public:
     void printImage(double x, double y, double scale) override { record("printImage", x, y, scale); }
     void mailPicture() override { record("mailPicture"); }
     void mailImages(bool all) override { record("mailImages", all); }
+
+    // UpdateCommands
     void checkForUpdate() override { record("checkForUpdate"); }
 
     // StickerCommands

@@ -294,14 +294,6 @@ private slots:
         QCOMPARE(fields[4], QString::number(error) + description);
     }
 
-    void logLineKeepsItsFields()
-    {
-        const QString line = PageSnapshots::errorLine(QStringLiteral("PC1"), clock.now(), QStringLiteral("a\tb\r\nc"),
-                                                      3, QStringLiteral("x\ty"));
-        QCOMPARE(line.split(u'\t').size(), 5);
-        QVERIFY(line.endsWith(QLatin1String("\t3x y")));
-    }
-
     // The picture of a local HTML file lands beside it; the content folder keeps its copy,
     // which the copies and the index refer to.
     void localHtmlFile()

@@ -12,11 +12,14 @@
 class FakeWebClient final : public WebClient {
 public:
     QMap<QString, QString> answers; // address -> body (UTF-8); a missing address fails
+    QMap<QString, QByteArray> files; // address -> bytes that downloadToFile writes instead
     QStringList asked;
 
     bool downloadToFile(const QString &address, const QString &path) override
     {
         asked << address;
+        if (files.contains(address))
+            return write(path, files.value(address));
         if (!answers.contains(address))
             return false;
         return write(path, answers.value(address).toUtf8());

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The stand-in web site answers from its fixture folder, logs what it was asked, and
 fails, stalls or slows down on request."""
+import hashlib
 import os
 import socket
 import subprocess
@@ -47,6 +48,21 @@ class KorvaSiteTest(unittest.TestCase):
         self.assertEqual(self.get("/utils/gethour.asp"), (200, "15"))
         self.assertEqual(self.get("/utils/gethour.asp?x=1"), (200, "15"))
         self.assertEqual(self.get("/utils/getwall.asp?cc=XX&wid=k"), (200, "wall for XX"))
+
+    def test_publishes_digests_beside_files_unless_one_is_written(self):
+        root = os.path.join(self.dir.name, "root")
+        os.makedirs(os.path.join(root, "download"))
+        with open(os.path.join(root, "download", "Update.exe"), "wb") as f:
+            f.write(b"updater")
+        self.assertEqual(self.get("/download/Update.exe.sha256"),
+                         (200, hashlib.sha256(b"updater").hexdigest() + "  Update.exe\n"))
+        with open(os.path.join(root, "download", "Update.exe.sha256"), "w") as f:
+            f.write("0" * 64 + "  Update.exe\n")
+        self.assertEqual(self.get("/download/Update.exe.sha256"), (200, "0" * 64 + "  Update.exe\n"))
+        for path in ["/download/none.exe.sha256", "/../secret.txt.sha256"]:
+            with self.assertRaises(urllib.error.HTTPError) as e:
+                self.get(path)
+            self.assertEqual(e.exception.code, 404, path)
 
     def test_missing_and_escaping_paths_are_404(self):
         for path in ["/nothing.jpg", "/../secret.txt", "/utils/%2e%2e/%2e%2e/secret.txt"]:

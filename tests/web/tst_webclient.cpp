@@ -183,6 +183,35 @@ private slots:
         QVERIFY(body.size() <= options.maxBytes);
     }
 
+    // A server that breaks in any of the usual ways: every call ends within its time-out or
+    // size limit, with nothing handed over and no temporary file left behind.
+    void brokenServersEndInTime_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("stalled after the headers") << "mode=headers";
+        QTest::newRow("reset in the middle of the body") << "mode=reset";
+        QTest::newRow("a body that never ends") << "mode=endless";
+        QTest::newRow("2 GB declared") << "mode=huge";
+        QTest::newRow("a redirect loop") << "mode=loop";
+        QTest::newRow("a redirect to a file address") << "mode=scheme";
+    }
+    void brokenServersEndInTime()
+    {
+        QFETCH(QString, mode);
+        site->put(QStringLiteral("utils/gethour.asp"), QByteArray("12"));
+        QVERIFY(site->setMode(mode));
+        NetWebClient web(system, clock);
+        web.setTimeouts(800, 1200);
+        const QString address = site->url(QStringLiteral("/utils/gethour.asp"));
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(web.fetchText(address), QString());
+        QCOMPARE(web.fetchFile(address), QString());
+        QCOMPARE(web.downloadToFile(address, temp->filePath(QStringLiteral("kept.jpg"))), false);
+        QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(tempFiles(), QStringList());
+    }
+
     void webFileIsHandedOverAndUniqueWithinOneSecond()
     {
         site->put(QStringLiteral("a.png"), "first");

@@ -8,7 +8,13 @@
 // is the JPEG quality (80); /timeout bounds the whole page (15 seconds); /waitimg is the
 // longest wait for a loaded page to settle. The picture is written whole or not at all.
 // Exit status 0 when written, else the snapshot error number, 64 for a wrong command line.
+#include "snapshot/ChromiumRenderer.h"
 #include "snapshot/SnapshotComponent.h"
+#ifdef KORVA_HAVE_WEBENGINE
+#include "WebEngineRenderer.h"
+
+#include <QApplication>
+#endif
 
 #include <QCoreApplication>
 #include <QMap>
@@ -44,11 +50,41 @@ bool number(QString text, double &value)
     return ok && std::isfinite(value);
 }
 
+// Engine 0 is Qt WebEngine in this process where the tool was built with it; the headless
+// browser serves engine 1, and engine 0 too without it.
+RendererFactory toolRenderers()
+{
+    return [](int engine) -> std::unique_ptr<PageRenderer> {
+#ifdef KORVA_HAVE_WEBENGINE
+        if (engine == 0)
+            return std::make_unique<WebEngineRenderer>();
+#else
+        Q_UNUSED(engine)
+#endif
+        return std::make_unique<ChromiumRenderer>();
+    };
+}
+
+// Qt WebEngine needs the widget application, and with it a display; the headless browser
+// needs neither, so without a display the tool still runs with engine 1.
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
+{
+#ifdef KORVA_HAVE_WEBENGINE
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        WebEngineRenderer::prepareProcess();
+        return std::make_unique<QApplication>(argc, argv);
+    }
+#endif
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
+    QCoreApplication &app = *application;
     const QStringList args = app.arguments().mid(1);
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("/?"))) {
         std::fputs(Usage, stdout);
@@ -83,7 +119,7 @@ int main(int argc, char *argv[])
     if (timeoutSeconds <= 0 || timeoutSeconds > 600 || settleSeconds < 0 || settleSeconds > 600)
         return usage(QStringLiteral("/timeout and /waitimg take seconds up to 600"));
 
-    SnapshotComponent component;
+    SnapshotComponent component(toolRenderers());
     const bool fullPage = windowWidth < 0 && windowHeight < 0;
     component.setFullPage(fullPage);
     component.setSnapDimension(fullPage ? 1024 : windowWidth, fullPage ? 768 : windowHeight);

@@ -1,6 +1,7 @@
 #include "E2e.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
@@ -98,6 +99,18 @@ Program::~Program()
 bool Program::waitForExit(int timeoutMs)
 {
     return !running() || m_process->waitForFinished(timeoutMs);
+}
+
+qint64 Program::peakMemoryKb() const
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid()));
+    if (!running() || !status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
 }
 
 QString Program::stderrText()

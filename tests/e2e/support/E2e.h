@@ -57,6 +57,10 @@ public:
     bool running() const { return m_process->state() != QProcess::NotRunning; }
     bool waitForExit(int timeoutMs);
     int exitCode() const { return m_process->exitCode(); }
+    // Ended by a signal (a crash, an abort) rather than by exiting.
+    bool crashed() const { return !running() && m_process->exitStatus() == QProcess::CrashExit; }
+    // The most memory the process has held so far (VmHWM), in KiB; -1 once it has ended.
+    qint64 peakMemoryKb() const;
     QString stderrText();
     // The program's visible window (the first whose title begins with titlePrefix, when
     // given); waits for it to appear. Empty when it does not.

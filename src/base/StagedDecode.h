@@ -1,0 +1,39 @@
+#pragma once
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+
+// A picture much larger than the screen is shown before it is whole: the part the screen
+// needs is decoded at once, the whole picture off the window's thread meanwhile. Only
+// formats that decode a part without the rest (JPEG) and need no turning qualify, so
+// the part's pixels are the whole picture's pixels.
+class StagedDecode {
+public:
+    // Starts the whole decode when the file qualifies: a JPEG, not turned by its EXIF
+    // orientation, with more pixels than 'largerThan' has. Empty otherwise; the caller then
+    // decodes the usual way.
+    static std::optional<StagedDecode> start(const QString &path, QSize largerThan);
+
+    QSize size() const { return m_size; }
+    // The part of the picture inside rect, decoded now; a null image when it cannot be.
+    QImage decodePart(const QRect &rect) const;
+    bool wholeReady() const;
+    // Runs once the whole decode has ended, decoded or not: on the decoding thread, or at
+    // once on this one when it has already ended. A later call replaces an earlier one.
+    void whenWholeDecoded(std::function<void()> ended);
+    // Waits for the whole picture. A null image when it did not decode.
+    QImage takeWhole();
+
+private:
+    QString m_path;
+    QSize m_size;
+    std::shared_future<QImage> m_whole;
+    struct Ending;
+    std::shared_ptr<Ending> m_ending;
+};

@@ -1,0 +1,80 @@
+#pragma once
+#include "keys/KeyCommands.h"
+
+#include <QFrame>
+#include <QSize>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class DisplaySurface;
+class ListSources;
+class Navigator;
+class SettingsStore;
+class SystemInfo;
+
+// The image search panel laid over the window: a word, a folder (documents, desktop,
+// pictures, or a typed path) and a type (JPEG or PNG) make a file pattern, and the matching
+// pictures become the content list. A window smaller than the panel takes the panel's size
+// while it is open and gets its own back when it closes.
+class SearchPanel final : public QFrame, public PanelCommands {
+    Q_OBJECT
+public:
+    struct Services {
+        QWidget &window;
+        QWidget &pictureBox;
+        DisplaySurface &surface;
+        ListSources &lists;
+        Navigator &navigator;
+        SettingsStore &settings;
+        SystemInfo &system;
+        QString helpAddress; // the product site's page of shortcuts
+    };
+    explicit SearchPanel(Services services);
+
+    bool searchPanelVisible() const override;
+    void openSearchPanel() override;
+    void runSearch() override;
+    void closeSearchPanel() override;
+
+    // The file pattern for a word in a folder: the word anywhere in the name, then the type.
+    static QString searchPattern(const QString &folder, const QString &word, bool png);
+
+    // The controls, named as the panel shows them.
+    QLineEdit &searchBox() const { return *m_search; }
+    QLineEdit &pathBox() const { return *m_path; }
+    QString chosenFolder() const { return m_folderTag; }
+    QLabel &statusLine() const { return *m_status; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    QCheckBox *checkBox(const char *name, const QString &caption, const QString &tip, bool checked);
+    void typeClicked(QCheckBox *clicked, bool checked);
+    void folderClicked(QCheckBox *clicked, bool checked);
+    void customClicked(bool checked);
+    // The special folder, below its "KorvaPix" folder when that box is ticked.
+    QString specialFolder(int id) const;
+    void setSearchEnabled(bool enabled);
+    void showHint();
+
+    Services m_s;
+    QLabel *m_title;
+    QLineEdit *m_search;
+    QToolButton *m_searchButton;
+    QToolButton *m_cancel;
+    QCheckBox *m_korvaPix, *m_jpg, *m_png, *m_documents, *m_desktop, *m_pictures, *m_custom, *m_subFolders;
+    QLabel *m_searchLabel;
+    QLineEdit *m_path;
+    QLabel *m_status;
+    // The grey hint, then the word of a failed search until the panel opens again.
+    QString m_searchTag;
+    // The special folder last chosen.
+    QString m_folderTag;
+    QSize m_savedPictureSize;
+};

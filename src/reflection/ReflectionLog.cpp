@@ -1,0 +1,3 @@
+#include "reflection/ReflectionLog.h"
+
+Q_LOGGING_CATEGORY(reflectionLog, "korva.reflection", QtWarningMsg)

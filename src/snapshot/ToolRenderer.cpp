@@ -1,0 +1,85 @@
+#include "snapshot/ToolRenderer.h"
+
+#include "config/ProductPaths.h"
+#include "snapshot/BoundedProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+// Time for the tool to start its engine, write the picture and end, on top of the page's own.
+constexpr int ToolAllowanceMs = 15000;
+} // namespace
+
+QString snapshotToolPath(const QString &programFolder)
+{
+    const QString beside = programFolder + QLatin1String("/webshotcmd");
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    return ProductPaths::productFolder() + QLatin1String("/apputils/webshot/webshotcmd");
+}
+
+ToolRenderer::ToolRenderer(QString toolPath) : m_tool(std::move(toolPath)) {}
+
+QStringList ToolRenderer::arguments(const RenderRequest &request, const QString &address, const QString &outputPath)
+{
+    // Both window sides below 0 ask the tool for the whole page.
+    const QSize window = request.fullPage ? QSize(-1, -1) : request.viewport;
+    return {QStringLiteral("/engine"),  QStringLiteral("0"),
+            QStringLiteral("/bxwidth"), QString::number(window.width()),
+            QStringLiteral("/bxheight"), QString::number(window.height()),
+            QStringLiteral("/timeout"), QString::number((request.timeoutMs + 999) / 1000),
+            QStringLiteral("/waitimg"), QString::number(request.settleMs / 1000.0, 'f', 3),
+            QStringLiteral("/out"),     outputPath,
+            QStringLiteral("/url"),     address};
+}
+
+RenderResult ToolRenderer::render(const RenderRequest &request, const std::function<void(int elapsedMs)> &progress)
+{
+    if (!QFileInfo(m_tool).isExecutable())
+        return RenderResult::failure(SnapshotError::NoRenderer,
+                                     QLatin1String("The snapshot tool is not installed: ") + m_tool);
+    QTemporaryDir work(QDir::tempPath() + QLatin1String("/korva-snapshot-XXXXXX"));
+    if (!work.isValid())
+        return RenderResult::failure(SnapshotError::WriteFailed,
+                                     QLatin1String("Cannot make a temporary folder: ") + work.errorString());
+    QString address = request.address;
+    if (request.pageText) {
+        QFile page(work.filePath(QStringLiteral("page.html")));
+        if (!page.open(QIODevice::WriteOnly) || page.write(request.html.toUtf8()) < 0)
+            return RenderResult::failure(SnapshotError::WriteFailed, QLatin1String("Cannot write the page: ")
+                                                                         + page.errorString());
+        page.close();
+        address = QUrl::fromLocalFile(page.fileName()).toString();
+    }
+    const QString shot = work.filePath(QStringLiteral("shot.png"));
+    const BoundedRun run = runBounded(m_tool, arguments(request, address, shot),
+                                      QProcessEnvironment::systemEnvironment(),
+                                      request.timeoutMs + ToolAllowanceMs, progress);
+    const QString said = run.output.trimmed().split(u'\n').constLast().trimmed().remove(QLatin1String("webshotcmd: "));
+    switch (run.outcome) {
+    case BoundedRun::FailedToStart:
+        return RenderResult::failure(SnapshotError::StartFailed, QLatin1String("Cannot start ") + m_tool);
+    case BoundedRun::TimedOut:
+        return RenderResult::failure(SnapshotError::TimedOut,
+                                     QStringLiteral("The page did not finish within %1 seconds")
+                                         .arg((request.timeoutMs + 999) / 1000));
+    case BoundedRun::Crashed:
+        return RenderResult::failure(SnapshotError::StartFailed, QStringLiteral("The snapshot tool crashed"));
+    case BoundedRun::Finished:
+        break;
+    }
+    if (run.exitCode != 0) {
+        // The tool ends with the snapshot's error number.
+        const bool known = run.exitCode > int(SnapshotError::None) && run.exitCode <= int(SnapshotError::BadInput);
+        return RenderResult::failure(known ? SnapshotError(run.exitCode) : SnapshotError::StartFailed,
+                                     said.isEmpty() ? QStringLiteral("The snapshot tool failed") : said);
+    }
+    QImage image(shot);
+    if (image.isNull())
+        return RenderResult::failure(SnapshotError::NoPicture, QStringLiteral("The snapshot tool wrote no picture"));
+    return {image, SnapshotError::None, QString()};
+}
