@@ -61,10 +61,10 @@ struct SnapshotRun {
         site.put(QStringLiteral("red.html"), blockPage("#ff0000"));
         site.put(QStringLiteral("blue.html"), blockPage("#0000ff"));
     }
-    // "web" and the address as separate words, as a shell passes them.
-    RunResult snapshot(const QString &address) const
+    // "web" (or "web+", "web-") and the address as separate words, as a shell passes them.
+    RunResult snapshot(const QString &address, const QString &form = QStringLiteral("web")) const
     {
-        return box.run(binPath(QStringLiteral("korvacm")), {QStringLiteral("web"), address}, 120000);
+        return box.run(binPath(QStringLiteral("korvacm")), {form, address}, 120000);
     }
     // The snapshots in the content folder, apart from the latest copy.
     QStringList pictures() const
@@ -95,13 +95,21 @@ private slots:
             QSKIP("needs chromium (scripts/setup.sh installs it)");
     }
 
-    // "web" and an address: the picture under its name with the block where the page has it,
-    // the latest copy, the day's archive and the index, and the program ends.
+    void webAddress_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("web: Qt WebEngine") << "web";
+        QTest::newRow("web-: the headless browser") << "web-";
+        QTest::newRow("web+: our snapshot tool") << "web+";
+    }
+    // An address: the picture under its name with the block where the page has it, the
+    // latest copy, the day's archive and the index, and the program ends; by every engine.
     void webAddress()
     {
+        QFETCH(QString, form);
         SnapshotRun s;
         QVERIFY(s.site.running());
-        const RunResult r = s.snapshot(s.site.url(QStringLiteral("/red.html")));
+        const RunResult r = s.snapshot(s.site.url(QStringLiteral("/red.html")), form);
         QCOMPARE(r.exitCode, 0);
         const QStringList pictures = s.pictures();
         QCOMPARE(pictures.size(), 1);
@@ -224,12 +232,27 @@ private slots:
     {
         SnapshotRun s;
         const QString out = s.box.path(QStringLiteral("shot one.jpg"));
-        RunResult r = s.box.run(QStringLiteral("/bin/sh"),
-                                {QStringLiteral("-c"), QStringLiteral("\"$0\" /url \"$1\" /out \"$2\" /timeout =60"),
-                                 binPath(QStringLiteral("webshotcmd")), s.site.url(QStringLiteral("/red.html")), out},
-                                120000);
-        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QVERIFY(blockAtItsPlace(QImage(out), Qt::red));
+        RunResult r;
+        for (const QString &engine : {QStringLiteral("0"), QStringLiteral("1")}) {
+            QFile::remove(out);
+            r = s.box.run(QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"),
+                           QStringLiteral("\"$0\" /url \"$1\" /out \"$2\" /timeout =60 /engine \"$3\""),
+                           binPath(QStringLiteral("webshotcmd")), s.site.url(QStringLiteral("/red.html")), out, engine},
+                          120000);
+            QVERIFY2(r.exitCode == 0, qPrintable(engine + u' ' + r.err));
+            QVERIFY2(blockAtItsPlace(QImage(out), Qt::red), qPrintable(engine));
+        }
+
+        // Qt WebEngine knows the page's HTTP status: an error page is no snapshot.
+        const QString missing = s.box.path(QStringLiteral("missing.jpg"));
+        r = s.box.run(binPath(QStringLiteral("webshotcmd")),
+                      {QStringLiteral("/url"), s.site.url(QStringLiteral("/no-such-page.html")), QStringLiteral("/out"),
+                       missing, QStringLiteral("/engine"), QStringLiteral("0")},
+                      120000);
+        QCOMPARE(r.exitCode, 4);
+        QVERIFY2(r.err.contains(QLatin1String("HTTP status 404")), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(missing));
 
         const QString none = s.box.path(QStringLiteral("none.jpg"));
         r = s.box.run(binPath(QStringLiteral("webshotcmd")),
