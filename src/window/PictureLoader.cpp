@@ -9,7 +9,6 @@
 #include "window/DisplaySurface.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QScreen>
 
 bool PictureLoader::loadLocal(const QString &path, QImage &into, bool *overWhite)
@@ -29,11 +28,24 @@ bool PictureLoader::loadLocal(const QString &path, QImage &into, bool *overWhite
     return PictureDecoder::loadStandard(path, into);
 }
 
+namespace {
+// Set once, before the first window exists, and taken by the first load.
+Preloader *startPicture = nullptr;
+std::optional<StagedDecode> startStaged;
+} // namespace
+
 std::optional<StagedDecode> PictureLoader::stagedDecode(const QString &path)
 {
-    // Pictures flattened over white are decoded whole: their parts are not what is shown.
+    // The first load takes the decode a start began, or drops it for another picture.
+    if (startStaged) {
+        std::optional<StagedDecode> started = std::exchange(startStaged, std::nullopt);
+        if (started->path() == path)
+            return started;
+    }
+    // Downloads are decoded whole, whatever their format. Other pictures flattened over white
+    // qualify only when they are opaque, so their parts are what is shown.
     const QString ext = FileHelpers::fileExtension(path.toLower());
-    if (ext == QLatin1String(".tmp") || ext == QLatin1String(".png"))
+    if (ext == QLatin1String(".tmp"))
         return std::nullopt;
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -43,22 +55,13 @@ std::optional<StagedDecode> PictureLoader::stagedDecode(const QString &path)
     return StagedDecode::start(path, twiceTheScreen);
 }
 
-namespace {
-// Set once, before the first window exists, and taken by the first load.
-Preloader *startPicture = nullptr;
-} // namespace
-
 void PictureLoader::readAhead(const QString &path)
 {
-    if (startPicture || !Preloader::preloadable(path))
+    if (startPicture || startStaged || !Preloader::preloadable(path))
         return;
-    QImageReader reader(path);
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (reader.format() == "jpeg" && screen) {
-        const QSize size = reader.size();
-        if (qint64(size.width()) * size.height() > qint64(screen->size().width()) * 2 * screen->size().height())
-            return;
-    }
+    // A picture far larger than the screen starts its staged decode now; the first load takes it.
+    if ((startStaged = stagedDecode(path)))
+        return;
     startPicture = new Preloader([](const QString &file, QImage &into) { return loadLocal(file, into); });
     startPicture->keepOnly({path});
 }
@@ -77,6 +80,7 @@ std::optional<QImage> PictureLoader::takeReadAhead(const QString &path)
 PictureLoader::~PictureLoader()
 {
     delete std::exchange(startPicture, nullptr);
+    startStaged.reset();
 }
 
 void PictureLoader::loadPicture(const QString &source)
