@@ -9,6 +9,7 @@
 #include "window/DisplaySurface.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QScreen>
 
 bool PictureLoader::loadLocal(const QString &path, QImage &into, bool *overWhite)
@@ -59,7 +60,17 @@ void PictureLoader::readAhead(const QString &path)
 {
     if (startPicture || startStaged || !Preloader::preloadable(path))
         return;
-    // A picture far larger than the screen starts its staged decode now; the first load takes it.
+    // A large JPEG is left to the load: its part decodes on its own, and the whole picture
+    // is better not competing with the window being built, nor held before the first paint.
+    QImageReader reader(path);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (reader.format() == "jpeg" && screen) {
+        const QSize size = reader.size();
+        if (qint64(size.width()) * size.height() > qint64(screen->size().width()) * 2 * screen->size().height())
+            return;
+    }
+    // Another picture far larger than the screen (a PNG shown from its top rows) starts its
+    // staged decode now, so the rows are in by the time the window is; the first load takes it.
     if ((startStaged = stagedDecode(path)))
         return;
     startPicture = new Preloader([](const QString &file, QImage &into) { return loadLocal(file, into); });

@@ -60,7 +60,8 @@ public:
     static std::optional<StagedDecode> stagedDecode(const QString &path);
 
     // The picture file a start names, read in the background while the window is built (a
-    // picture far larger than the screen begins its staged decode instead). The first load
+    // PNG far larger than the screen begins its staged decode instead; a large JPEG is left
+    // to its staged decode at the load). The first load
     // takes it, when it is the same unchanged file, and drops it otherwise.
     static void readAhead(const QString &path);
     static std::optional<QImage> takeReadAhead(const QString &path);
