@@ -520,6 +520,10 @@ void MirrorController::loadPlayList(const QString &file, const QString &text)
 
 bool MirrorController::loadPictureOverWhite(const QString &path)
 {
+    if (std::optional<StagedDecode> staged = PictureLoader::stagedDecode(path)) {
+        m_surface.setStagedPicture(std::move(*staged));
+        return true;
+    }
     QImage picture;
     if (std::optional<QImage> early = PictureLoader::takeReadAhead(path))
         picture = std::move(*early);

@@ -3,10 +3,17 @@
 #include "base/BaseLog.h"
 #include "base/PictureDecoder.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QThreadPool>
+#include <QtEndian>
 
+#include <png.h>
+
+#include <condition_variable>
+#include <csetjmp>
+#include <cstdio>
 #include <mutex>
 
 struct StagedDecode::Ending {
@@ -15,6 +22,198 @@ struct StagedDecode::Ending {
     std::function<void()> told;
 };
 
+// The picture a top-down decode writes into, shared with the parts shown from it. The
+// decoder writes through 'bits' only, so the picture is never copied on its way.
+struct StagedDecode::Rows {
+    std::mutex lock;
+    std::condition_variable advanced;
+    QImage picture;
+    uchar *bits = nullptr;
+    int done = 0;
+    bool ended = false;
+};
+
+namespace {
+// Whether a PNG's pixels are all that the usual road makes of it: 8-bit RGB, not
+// interlaced, and before the pixels nothing but the resolution (no palette, transparency,
+// colour space, gamma, offset or text), so the picture needs no flattening and no
+// conversion. Sets its size.
+bool plainPng(const QString &path, QSize &size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
+        return false;
+    const QByteArray header = file.read(8 + 13 + 4);
+    if (header.size() != 25 || header.mid(4, 4) != "IHDR" || qFromBigEndian<quint32>(header.constData()) != 13)
+        return false;
+    const quint32 width = qFromBigEndian<quint32>(header.constData() + 8);
+    const quint32 height = qFromBigEndian<quint32>(header.constData() + 12);
+    const char depth = header.at(16), colour = header.at(17), interlace = header.at(20);
+    if (width == 0 || height == 0 || width > 0x7fffffu || height > 0x7fffffu || depth != 8 || colour != 2 || interlace != 0)
+        return false;
+    size = QSize(int(width), int(height));
+    // A handful of chunks at most comes before the pixels; more is not a plain picture.
+    for (int chunk = 0; chunk < 16; ++chunk) {
+        const QByteArray head = file.read(8);
+        if (head.size() != 8)
+            return false;
+        const QByteArray type = head.mid(4);
+        if (type == "IDAT")
+            return true;
+        if (type != "pHYs" || !file.skip(qint64(qFromBigEndian<quint32>(head.constData())) + 4))
+            return false;
+    }
+    return false;
+}
+
+// libpng reports errors by a jump back to the decode; nothing is written to the terminal.
+void pngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+struct RowDecode {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    png_infop end = nullptr;
+    std::FILE *file = nullptr;
+};
+
+// Reads the header the rows follow; false when the file is not the plain picture it was.
+// Only plain data lives here, as libpng may jump out of any call.
+bool readRowHeader(RowDecode &decode, QSize size, png_uint_32 &xPerMetre, png_uint_32 &yPerMetre)
+{
+    if (setjmp(png_jmpbuf(decode.png)))
+        return false;
+    png_init_io(decode.png, decode.file);
+    png_read_info(decode.png, decode.info);
+    if (png_get_image_width(decode.png, decode.info) != png_uint_32(size.width())
+        || png_get_image_height(decode.png, decode.info) != png_uint_32(size.height())
+        || png_get_bit_depth(decode.png, decode.info) != 8 || png_get_color_type(decode.png, decode.info) != PNG_COLOR_TYPE_RGB
+        || png_get_interlace_type(decode.png, decode.info) != PNG_INTERLACE_NONE
+        || png_get_valid(decode.png, decode.info, PNG_INFO_tRNS))
+        return false;
+    // The layout of the usual road's 32-bit opaque pixels.
+    png_set_filler(decode.png, 0xff, Q_BYTE_ORDER == Q_BIG_ENDIAN ? PNG_FILLER_BEFORE : PNG_FILLER_AFTER);
+    if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+        png_set_bgr(decode.png);
+    png_read_update_info(decode.png, decode.info);
+    if (png_get_rowbytes(decode.png, decode.info) != png_size_t(size.width()) * 4)
+        return false;
+    int unit = 0;
+    if (!png_get_pHYs(decode.png, decode.info, &xPerMetre, &yPerMetre, &unit) || unit != PNG_RESOLUTION_METER)
+        xPerMetre = yPerMetre = 0;
+    return true;
+}
+
+// Decodes the rows into 'bits', announcing each band; false on a broken file. True with
+// 'trailingText' set when text follows the pixels, which only the usual road reads.
+bool readRows(RowDecode &decode, uchar *bits, qsizetype bytesPerLine, int height, void (*advanced)(void *, int),
+              void *context, bool &trailingText)
+{
+    if (setjmp(png_jmpbuf(decode.png)))
+        return false;
+    constexpr int Band = 32;
+    for (int y = 0; y < height; ++y) {
+        png_read_row(decode.png, bits + y * bytesPerLine, nullptr);
+        if ((y + 1) % Band == 0 || y + 1 == height)
+            advanced(context, y + 1);
+    }
+    png_read_end(decode.png, decode.end);
+    png_textp text = nullptr;
+    int count = 0;
+    trailingText = png_get_text(decode.png, decode.end, &text, &count) > 0;
+    return true;
+}
+} // namespace
+
+std::optional<StagedDecode> StagedDecode::startRows(const QString &path, QSize largerThan)
+{
+    QSize size;
+    if (!plainPng(path, size) || qint64(size.width()) * size.height() <= qint64(largerThan.width()) * largerThan.height())
+        return std::nullopt;
+    if (qint64(size.width()) * size.height() * 4 > qint64(PictureDecoder::AllocationLimitMb) * 1024 * 1024)
+        return std::nullopt;
+
+    auto promise = std::make_shared<std::promise<QImage>>();
+    StagedDecode staged;
+    staged.m_path = path;
+    staged.m_size = size;
+    staged.m_whole = promise->get_future().share();
+    staged.m_ending = std::make_shared<Ending>();
+    staged.m_rows = std::make_shared<Rows>();
+    QThreadPool::globalInstance()->start([path, size, promise, ending = staged.m_ending, rows = staged.m_rows] {
+        const auto advance = [](void *context, int done) {
+            auto *progress = static_cast<Rows *>(context);
+            {
+                std::lock_guard guard(progress->lock);
+                progress->done = done;
+            }
+            progress->advanced.notify_all();
+        };
+        RowDecode decode;
+        decode.file = std::fopen(QFile::encodeName(path).constData(), "rb");
+        decode.png = decode.file ? png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning) : nullptr;
+        decode.info = decode.png ? png_create_info_struct(decode.png) : nullptr;
+        decode.end = decode.png ? png_create_info_struct(decode.png) : nullptr;
+        png_uint_32 xPerMetre = 0, yPerMetre = 0;
+        bool decoded = false, trailingText = false;
+        if (decode.end && readRowHeader(decode, size, xPerMetre, yPerMetre)) {
+            QImage picture(size, QImage::Format_RGB32);
+            if (!picture.isNull()) {
+                if (xPerMetre > 0 && yPerMetre > 0) {
+                    picture.setDotsPerMeterX(int(xPerMetre));
+                    picture.setDotsPerMeterY(int(yPerMetre));
+                }
+                uchar *bits = picture.bits();
+                const qsizetype bytesPerLine = picture.bytesPerLine();
+                {
+                    std::lock_guard guard(rows->lock);
+                    rows->picture = std::move(picture);
+                    rows->bits = bits;
+                }
+                decoded = readRows(decode, bits, bytesPerLine, size.height(), advance, rows.get(), trailingText);
+            }
+        }
+        png_destroy_read_struct(decode.png ? &decode.png : nullptr, decode.info ? &decode.info : nullptr,
+                                decode.end ? &decode.end : nullptr);
+        if (decode.file)
+            std::fclose(decode.file);
+
+        QImage whole;
+        {
+            std::lock_guard guard(rows->lock);
+            if (decoded)
+                whole = rows->picture;
+        }
+        // Anything the rows cannot give (a broken file, text after the pixels) comes the
+        // usual way, so the whole picture is what the usual road makes of the file.
+        if (!decoded || trailingText) {
+            if (!decoded)
+                qCInfo(baseLog).noquote() << "cannot decode" << path << "top down; decoding it whole";
+            if (!PictureDecoder::loadOverBackground(path, 0xFFFFFFu, whole))
+                whole = QImage();
+        }
+        {
+            std::lock_guard guard(rows->lock);
+            rows->ended = true;
+        }
+        rows->advanced.notify_all();
+        promise->set_value(std::move(whole));
+        std::function<void()> told;
+        {
+            std::lock_guard guard(ending->lock);
+            ending->ended = true;
+            told = std::move(ending->told);
+        }
+        if (told)
+            told();
+    });
+    return staged;
+}
+
 std::optional<StagedDecode> StagedDecode::start(const QString &path, QSize largerThan)
 {
     // Pipes and devices are refused by the usual road; opening one here would wait for ever.
@@ -22,6 +221,8 @@ std::optional<StagedDecode> StagedDecode::start(const QString &path, QSize large
         return std::nullopt;
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    if (reader.format() == "png")
+        return startRows(path, largerThan);
     if (reader.format() != "jpeg" || !reader.supportsOption(QImageIOHandler::ClipRect))
         return std::nullopt;
     const QSize size = reader.size();
@@ -63,6 +264,19 @@ QImage StagedDecode::decodePart(const QRect &rect) const
     const QRect wanted = rect & QRect(QPoint(0, 0), m_size);
     if (wanted.isEmpty())
         return {};
+    if (m_rows) {
+        // Shown from the whole picture itself once its rows are in: no copy. The part keeps
+        // the picture alive while it is shown.
+        std::unique_lock guard(m_rows->lock);
+        m_rows->advanced.wait(guard, [&] { return m_rows->ended || m_rows->done > wanted.bottom(); });
+        if (m_rows->done <= wanted.bottom() || !m_rows->bits)
+            return {};
+        const qsizetype bytesPerLine = m_rows->picture.bytesPerLine();
+        return QImage(
+            m_rows->bits + wanted.top() * bytesPerLine + wanted.left() * 4, wanted.width(), wanted.height(),
+            bytesPerLine, QImage::Format_RGB32,
+            [](void *kept) { delete static_cast<std::shared_ptr<Rows> *>(kept); }, new std::shared_ptr<Rows>(m_rows));
+    }
     QImageReader reader(m_path);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(PictureDecoder::AllocationLimitMb);

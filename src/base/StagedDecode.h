@@ -11,17 +11,21 @@
 
 // A picture much larger than the screen is shown before it is whole: the part the screen
 // needs is decoded at once, the whole picture off the window's thread meanwhile. Only
-// formats that decode a part without the rest (JPEG) and need no turning qualify, so
-// the part's pixels are the whole picture's pixels.
+// formats that decode a part without the rest and need no turning qualify, so the part's
+// pixels are the whole picture's pixels: a JPEG decodes the part on its own; a plain
+// opaque PNG (8-bit RGB, not interlaced, no colour space, transparency or text before its
+// pixels) decodes top down into the whole picture, and the part is shown once its rows are in.
 class StagedDecode {
 public:
-    // Starts the whole decode when the file qualifies: a JPEG, not turned by its EXIF
-    // orientation, with more pixels than 'largerThan' has. Empty otherwise; the caller then
-    // decodes the usual way.
+    // Starts the whole decode when the file qualifies: a JPEG not turned by its EXIF
+    // orientation or a plain PNG, with more pixels than 'largerThan' has. Empty otherwise;
+    // the caller then decodes the usual way.
     static std::optional<StagedDecode> start(const QString &path, QSize largerThan);
 
+    QString path() const { return m_path; }
     QSize size() const { return m_size; }
-    // The part of the picture inside rect, decoded now; a null image when it cannot be.
+    // The part of the picture inside rect, decoded now (or, decoding top down, once its rows
+    // are in); a null image when it cannot be.
     QImage decodePart(const QRect &rect) const;
     bool wholeReady() const;
     // Runs once the whole decode has ended, decoded or not: on the decoding thread, or at
@@ -31,9 +35,14 @@ public:
     QImage takeWhole();
 
 private:
+    static std::optional<StagedDecode> startRows(const QString &path, QSize largerThan);
+
     QString m_path;
     QSize m_size;
     std::shared_future<QImage> m_whole;
     struct Ending;
     std::shared_ptr<Ending> m_ending;
+    // Set for a picture decoded top down: how far its rows have come.
+    struct Rows;
+    std::shared_ptr<Rows> m_rows;
 };

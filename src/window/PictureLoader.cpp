@@ -29,11 +29,24 @@ bool PictureLoader::loadLocal(const QString &path, QImage &into, bool *overWhite
     return PictureDecoder::loadStandard(path, into);
 }
 
+namespace {
+// Set once, before the first window exists, and taken by the first load.
+Preloader *startPicture = nullptr;
+std::optional<StagedDecode> startStaged;
+} // namespace
+
 std::optional<StagedDecode> PictureLoader::stagedDecode(const QString &path)
 {
-    // Pictures flattened over white are decoded whole: their parts are not what is shown.
+    // The first load takes the decode a start began, or drops it for another picture.
+    if (startStaged) {
+        std::optional<StagedDecode> started = std::exchange(startStaged, std::nullopt);
+        if (started->path() == path)
+            return started;
+    }
+    // Downloads are decoded whole, whatever their format. Other pictures flattened over white
+    // qualify only when they are opaque, so their parts are what is shown.
     const QString ext = FileHelpers::fileExtension(path.toLower());
-    if (ext == QLatin1String(".tmp") || ext == QLatin1String(".png"))
+    if (ext == QLatin1String(".tmp"))
         return std::nullopt;
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -43,15 +56,12 @@ std::optional<StagedDecode> PictureLoader::stagedDecode(const QString &path)
     return StagedDecode::start(path, twiceTheScreen);
 }
 
-namespace {
-// Set once, before the first window exists, and taken by the first load.
-Preloader *startPicture = nullptr;
-} // namespace
-
 void PictureLoader::readAhead(const QString &path)
 {
-    if (startPicture || !Preloader::preloadable(path))
+    if (startPicture || startStaged || !Preloader::preloadable(path))
         return;
+    // A large JPEG is left to the load: its part decodes on its own, and the whole picture
+    // is better not competing with the window being built, nor held before the first paint.
     QImageReader reader(path);
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (reader.format() == "jpeg" && screen) {
@@ -59,6 +69,10 @@ void PictureLoader::readAhead(const QString &path)
         if (qint64(size.width()) * size.height() > qint64(screen->size().width()) * 2 * screen->size().height())
             return;
     }
+    // Another picture far larger than the screen (a PNG shown from its top rows) starts its
+    // staged decode now, so the rows are in by the time the window is; the first load takes it.
+    if ((startStaged = stagedDecode(path)))
+        return;
     startPicture = new Preloader([](const QString &file, QImage &into) { return loadLocal(file, into); });
     startPicture->keepOnly({path});
 }
@@ -77,6 +91,7 @@ std::optional<QImage> PictureLoader::takeReadAhead(const QString &path)
 PictureLoader::~PictureLoader()
 {
     delete std::exchange(startPicture, nullptr);
+    startStaged.reset();
 }
 
 void PictureLoader::loadPicture(const QString &source)

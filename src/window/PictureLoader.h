@@ -55,12 +55,14 @@ public:
     // The loaders: ".png" and ".tmp" files over white, everything else the usual road.
     // An empty name gives an empty picture, as the usual loader does.
     static bool loadLocal(const QString &path, QImage &into, bool *overWhite = nullptr);
-    // A staged decode for a picture far larger than the screen; empty for the usual road.
+    // A staged decode for a picture far larger than the screen (the one a start began, for
+    // its picture); empty for the usual road.
     static std::optional<StagedDecode> stagedDecode(const QString &path);
 
-    // The picture file a start names, read in the background while the window is built;
-    // pictures a staged decode shows sooner are left to it. The first load takes it, when it
-    // is the same unchanged file, and drops it otherwise.
+    // The picture file a start names, read in the background while the window is built (a
+    // PNG far larger than the screen begins its staged decode instead; a large JPEG is left
+    // to its staged decode at the load). The first load
+    // takes it, when it is the same unchanged file, and drops it otherwise.
     static void readAhead(const QString &path);
     static std::optional<QImage> takeReadAhead(const QString &path);
     ~PictureLoader();

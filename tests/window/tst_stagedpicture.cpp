@@ -1,10 +1,11 @@
 // Pictures far larger than the screen: the part shown first has the whole picture's pixels,
 // only the screen's part of the window is painted, and everything that uses the picture
-// itself gets the whole of it.
+// itself gets the whole of it, as the usual road decodes it.
 #include "base/PictureDecoder.h"
 #include "base/StagedDecode.h"
 #include "window/PictureView.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPainter>
@@ -29,6 +30,42 @@ QImage noisy(int width, int height)
     return image;
 }
 
+// A PNG chunk with its checksum, for pictures Qt does not write itself.
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    QByteArray chunk;
+    const quint32 length = quint32(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.append(char(length >> shift));
+    chunk += type + data;
+    quint32 crc = 0xffffffffu;
+    for (const char byte : type + data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xffffffffu;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.append(char(crc >> shift));
+    return chunk;
+}
+
+QString writePicture(const QTemporaryDir &dir, const QString &name, QSize size)
+{
+    const QString path = dir.filePath(name);
+    if (name.endsWith(QLatin1String(".png"))) {
+        QImage picture = noisy(size.width(), size.height());
+        picture.setDotsPerMeterX(5000);
+        picture.setDotsPerMeterY(4000);
+        picture.save(path, "png");
+        return path;
+    }
+    QImageWriter writer(path, "jpeg");
+    writer.setQuality(90);
+    writer.write(noisy(size.width(), size.height()));
+    return path;
+}
+
 QString writeJpeg(const QTemporaryDir &dir, const QString &name, QSize size)
 {
     const QString path = dir.filePath(name);
@@ -45,46 +82,107 @@ class TestStagedPicture : public QObject {
 private slots:
     void partsHaveTheWholePicturesPixels_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("part");
-        QTest::newRow("top-left corner") << QRect(0, 0, 640, 360);
-        QTest::newRow("centre, off the block grid") << QRect(1003, 611, 517, 299);
-        QTest::newRow("bottom-right edge") << QRect(2000, 1200, 400, 300);
-        QTest::newRow("reaching past the picture") << QRect(2300, 1400, 400, 300);
+        for (const QString &name : {QStringLiteral("big.jpg"), QStringLiteral("big.png")}) {
+            const QByteArray format = name.toLatin1();
+            QTest::newRow(format + ", top-left corner") << name << QRect(0, 0, 640, 360);
+            QTest::newRow(format + ", centre, off the block grid") << name << QRect(1003, 611, 517, 299);
+            QTest::newRow(format + ", bottom-right edge") << name << QRect(2000, 1200, 400, 300);
+            QTest::newRow(format + ", reaching past the picture") << name << QRect(2300, 1400, 400, 300);
+        }
     }
     void partsHaveTheWholePicturesPixels()
     {
+        QFETCH(QString, name);
         QFETCH(QRect, part);
         QTemporaryDir dir;
-        const QString path = writeJpeg(dir, QStringLiteral("big.jpg"), {2400, 1500});
+        const QString path = writePicture(dir, name, {2400, 1500});
         auto staged = StagedDecode::start(path, {640, 480});
         QVERIFY(staged);
         QCOMPARE(staged->size(), QSize(2400, 1500));
         QImage usual;
-        QVERIFY(PictureDecoder::loadStandard(path, usual));
+        QVERIFY(PictureDecoder::loadOverBackground(path, 0xFFFFFFu, usual));
         const QRect inside = part & QRect(0, 0, 2400, 1500);
         const QImage first = staged->decodePart(part);
         QCOMPARE(first.size(), inside.size());
         QCOMPARE(first.convertToFormat(QImage::Format_RGB32), usual.copy(inside).convertToFormat(QImage::Format_RGB32));
-        QCOMPARE(staged->takeWhole(), usual);
+        const QImage whole = staged->takeWhole();
+        QCOMPARE(whole, usual);
+        QCOMPARE(whole.format(), usual.format());
+        QCOMPARE(whole.dotsPerMeterX(), usual.dotsPerMeterX());
+        QCOMPARE(whole.dotsPerMeterY(), usual.dotsPerMeterY());
     }
 
-    void onlyLargeUnturnedJpegsAreStaged_data()
+    // What the top-down decode cannot give comes the usual way: text after the pixels, and a
+    // file that ends early, whose missing rows never hold up a part.
+    void pngsTheRowsCannotFinishEndAsTheUsualRoadEnds_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("text after the pixels") << false;
+        QTest::newRow("file ends half-way through the pixels") << true;
+    }
+    void pngsTheRowsCannotFinishEndAsTheUsualRoadEnds()
+    {
+        QFETCH(bool, cut);
+        QTemporaryDir dir;
+        const QString path = writePicture(dir, QStringLiteral("big.png"), {2400, 1500});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        if (cut)
+            bytes.truncate(bytes.size() / 2);
+        else
+            bytes.insert(bytes.size() - 12, pngChunk("tEXt", QByteArray("Comment\0after the pixels", 25)));
+        QVERIFY(file.resize(0));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+
+        auto staged = StagedDecode::start(path, {640, 480});
+        QVERIFY(staged);
+        QImage usual;
+        const bool decodes = PictureDecoder::loadOverBackground(path, 0xFFFFFFu, usual);
+        QCOMPARE(decodes, !cut);
+        if (cut)
+            QVERIFY(staged->decodePart(QRect(0, 1400, 100, 100)).isNull());
+        const QImage whole = staged->takeWhole();
+        QCOMPARE(whole, usual);
+        if (!cut) {
+            QCOMPARE(whole.text(QStringLiteral("Comment")), QStringLiteral("after the pixels"));
+            QCOMPARE(whole.text(), usual.text());
+        }
+    }
+
+    void onlyLargePlainPicturesAreStaged_data()
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("staged");
         QTest::newRow("large JPEG") << "jpeg" << QSize(2000, 1500) << true;
         QTest::newRow("JPEG within the limit") << "jpeg" << QSize(600, 400) << false;
-        QTest::newRow("large PNG") << "png" << QSize(2000, 1500) << false;
+        QTest::newRow("large opaque PNG") << "png" << QSize(2000, 1500) << true;
+        QTest::newRow("PNG within the limit") << "png" << QSize(600, 400) << false;
+        QTest::newRow("large PNG with transparency") << "png-alpha" << QSize(2000, 1500) << false;
+        QTest::newRow("large PNG with text before the pixels") << "png-text" << QSize(2000, 1500) << false;
+        QTest::newRow("large grey PNG") << "png-grey" << QSize(2000, 1500) << false;
+        QTest::newRow("large bitmap") << "bmp" << QSize(2000, 1500) << false;
     }
-    void onlyLargeUnturnedJpegsAreStaged()
+    void onlyLargePlainPicturesAreStaged()
     {
         QFETCH(QString, format);
         QFETCH(QSize, size);
         QFETCH(bool, staged);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("p.") + format);
-        QVERIFY(noisy(size.width(), size.height()).save(path, format.toLatin1()));
+        const QString kind = format.section(u'-', 0, 0);
+        const QString path = dir.filePath(QStringLiteral("p.") + kind);
+        QImage picture = noisy(size.width(), size.height());
+        if (format.endsWith(QLatin1String("-alpha")))
+            picture.convertTo(QImage::Format_ARGB32);
+        if (format.endsWith(QLatin1String("-text")))
+            picture.setText(QStringLiteral("Title"), QStringLiteral("before the pixels"));
+        if (format.endsWith(QLatin1String("-grey")))
+            picture.convertTo(QImage::Format_Grayscale8);
+        QVERIFY(picture.save(path, kind.toLatin1()));
         auto decode = StagedDecode::start(path, {640, 480});
         QCOMPARE(bool(decode), staged);
         if (decode)
