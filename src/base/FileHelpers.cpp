@@ -50,7 +50,8 @@ bool search(const QString &name, int want)
     const qsizetype slash = name.lastIndexOf(u'/');
     const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : name.left(slash);
     const NameMatcher matcher(last);
-    // The name first: only a match is looked up, and only when the folder gives no type for it.
+    // The name first: only a match is looked up, and only when the folder's type for it does
+    // not tell (a link, or a file system that gives none).
     return folderHoldsAny(folder, [&](const FolderEntry &e) {
         return matcher.matches(e.rawName()) && wanted(e.hidden(), e.kind(), want);
     });

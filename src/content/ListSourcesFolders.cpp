@@ -1,7 +1,6 @@
 // Folder patterns: one folder, or a whole tree through the recursive search.
 #include "base/FileHelpers.h"
 #include "content/ListSources.h"
-#include "content/ListText.h"
 #include "base/EventPump.h"
 #include "search/FileSearch.h"
 #include "base/FolderListing.h"
