@@ -111,6 +111,8 @@ void FolderNames::add(QByteArrayView rawName, FolderEntry::Kind kind, bool marke
 {
     Name name{m_bytes.size(), rawName.size(), kind, marked, -1};
     m_bytes.append(rawName);
+    for (const char c : rawName)
+        m_lowerBytes.append(char(asciiLower(uchar(c))));
     if (!isAscii(rawName)) {
         QString decoded = QFile::decodeName(rawName.toByteArray());
         name.length = decoded.size();
@@ -170,17 +172,14 @@ int FolderNames::compareWide(const Name &a, const Name &b, bool folded) const
 bool FolderNames::before(const Name &a, const Name &b) const
 {
     if (a.wide < 0 && b.wide < 0) {
-        const auto *x = reinterpret_cast<const uchar *>(m_bytes.constData() + a.offset);
-        const auto *y = reinterpret_cast<const uchar *>(m_bytes.constData() + b.offset);
         const qsizetype common = qMin(a.length, b.length);
-        for (qsizetype i = 0; i < common; ++i) {
-            const uchar lx = asciiLower(x[i]), ly = asciiLower(y[i]);
-            if (lx != ly)
-                return lx < ly;
-        }
+        const int byKey = std::memcmp(m_lowerBytes.constData() + a.offset, m_lowerBytes.constData() + b.offset,
+                                      size_t(common));
+        if (byKey != 0)
+            return byKey < 0;
         if (a.length != b.length)
             return a.length < b.length;
-        return std::memcmp(x, y, size_t(common)) < 0;
+        return std::memcmp(m_bytes.constData() + a.offset, m_bytes.constData() + b.offset, size_t(common)) < 0;
     }
     const int byKey = compareWide(a, b, true);
     return byKey != 0 ? byKey < 0 : compareWide(a, b, false) < 0;

@@ -81,6 +81,8 @@ private:
     std::vector<Name> m_names;
     std::vector<Wide> m_wide;
     QByteArray m_bytes;
+    QByteArray m_lowerBytes; // m_bytes in ASCII lower case, at the same offsets
+
 };
 
 // Whether the folder holds an entry that 'accept' takes, read only as far as the first one
