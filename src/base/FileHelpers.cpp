@@ -22,13 +22,13 @@ bool hasWildcard(const QString &text)
     return text.contains(u'*') || text.contains(u'?');
 }
 
-bool wanted(const QString &name, FolderEntry::Kind kind, int want)
+bool wanted(bool hidden, FolderEntry::Kind kind, int want)
 {
     const bool file = kind == FolderEntry::File;
     const bool folder = kind == FolderEntry::Folder || kind == FolderEntry::LinkedFolder;
     if (file && (want & AnyFile))
         return true;
-    if (file && (want & PlainFile) && !name.startsWith(u'.'))
+    if (file && (want & PlainFile) && !hidden)
         return true;
     return folder && (want & AnyFolder);
 }
@@ -45,12 +45,16 @@ bool search(const QString &name, int want)
         const FolderEntry::Kind kind = info.isDir() ? FolderEntry::Folder
                                        : info.isFile() ? FolderEntry::File
                                                        : FolderEntry::Special;
-        return wanted(info.fileName(), kind, want);
+        return wanted(info.fileName().startsWith(u'.'), kind, want);
     }
     const qsizetype slash = name.lastIndexOf(u'/');
     const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : name.left(slash);
     const NameMatcher matcher(last);
-    return folderHoldsAny(folder, [&](const FolderEntry &e) { return wanted(e.name, e.kind, want) && matcher.matches(e.name); });
+    // The name first: only a match is looked up, and only when the folder's type for it does
+    // not tell (a link, or a file system that gives none).
+    return folderHoldsAny(folder, [&](const FolderEntry &e) {
+        return matcher.matches(e.rawName()) && wanted(e.hidden(), e.kind(), want);
+    });
 }
 } // namespace
 

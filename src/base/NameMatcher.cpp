@@ -1,5 +1,7 @@
 #include "base/NameMatcher.h"
 
+#include <QFile>
+
 namespace {
 bool sameLetter(QChar a, QChar b)
 {
@@ -29,6 +31,43 @@ bool matchOne(QStringView name, QStringView pattern)
         ++p;
     return p == pattern.size();
 }
+
+inline char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
+// The same walk on bytes, for an ASCII name against an ASCII pattern already in lower case.
+bool matchAscii(QByteArrayView name, QByteArrayView pattern)
+{
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == asciiLower(name[n]))) {
+            ++n;
+            ++p;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        if (uchar(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 NameMatcher::NameMatcher(const QString &patterns)
@@ -44,6 +83,14 @@ NameMatcher::NameMatcher(const QString &patterns)
         if (start < part.size())
             m_patterns << part.mid(start);
     }
+    for (const QString &pattern : std::as_const(m_patterns)) {
+        const QByteArray bytes = pattern.toUtf8();
+        m_asciiPatterns = m_asciiPatterns && isAscii(bytes);
+        QByteArray lower = bytes;
+        for (char &c : lower)
+            c = asciiLower(c);
+        m_lowerPatterns << lower;
+    }
 }
 
 bool NameMatcher::matches(QStringView name) const
@@ -52,6 +99,21 @@ bool NameMatcher::matches(QStringView name) const
         return true;
     for (const QString &pattern : m_patterns) {
         if (matchOne(name, pattern))
+            return true;
+    }
+    return false;
+}
+
+bool NameMatcher::matches(QByteArrayView rawName) const
+{
+    if (m_matchesAll)
+        return true;
+    // Outside ASCII, letters fold across the line (the Kelvin sign folds to "k"): those go
+    // the long way.
+    if (!m_asciiPatterns || !isAscii(rawName))
+        return matches(QStringView(QFile::decodeName(rawName.toByteArray())));
+    for (const QByteArray &pattern : m_lowerPatterns) {
+        if (matchAscii(rawName, pattern))
             return true;
     }
     return false;

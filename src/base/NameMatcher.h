@@ -1,4 +1,7 @@
 #pragma once
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -10,8 +13,14 @@ class NameMatcher {
 public:
     explicit NameMatcher(const QString &patterns);
     bool matches(QStringView name) const;
+    // A name as the file system holds it (UTF-8). A plain ASCII name against plain ASCII
+    // patterns, the usual case, is matched on its bytes without becoming a string.
+    bool matches(QByteArrayView rawName) const;
 
 private:
     bool m_matchesAll = false;
     QStringList m_patterns;
+    // The patterns in lower case, when every one of them is plain ASCII.
+    bool m_asciiPatterns = true;
+    QList<QByteArray> m_lowerPatterns;
 };

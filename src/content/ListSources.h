@@ -67,7 +67,8 @@ public:
 
 private:
     QString patternFolder(const QString &pattern) const;
-    QStringList folderMatches(const QString &folder, const QString &namePattern) const;
+    // The first 'most' matching paths in name order (all of them when most is negative).
+    QStringList folderMatches(const QString &folder, const QString &namePattern, qsizetype most = -1) const;
     QStringList treeMatches(const QString &folder, const QString &namePattern) const;
     void rebuild(const QStringList &sources);
     bool full() const { return m_list.lastIndex >= ContentList::MaxLastIndex; }

@@ -1,7 +1,6 @@
 // Folder patterns: one folder, or a whole tree through the recursive search.
 #include "base/FileHelpers.h"
 #include "content/ListSources.h"
-#include "content/ListText.h"
 #include "base/EventPump.h"
 #include "search/FileSearch.h"
 #include "base/FolderListing.h"
@@ -17,17 +16,33 @@ QString ListSources::patternFolder(const QString &pattern) const
     return folder.isEmpty() ? QStringLiteral("/") : folder;
 }
 
-QStringList ListSources::folderMatches(const QString &folder, const QString &namePattern) const
+QStringList ListSources::folderMatches(const QString &folder, const QString &namePattern, qsizetype most) const
 {
     EventPump pump;
-    QList<FolderEntry> entries;
-    QStringList paths;
-    if (!listFolder(folder, entries, &pump))
-        return paths;
     const NameMatcher matcher(namePattern);
-    for (const FolderEntry &e : entries) {
-        if (e.kind == FolderEntry::File && !e.name.startsWith(u'.') && matcher.matches(e.name))
-            paths << joinPath(folder, e.name);
+    // One read; a name that does not match costs no string, and only a match whose type the
+    // folder does not give (a link) is looked up.
+    FolderNames names;
+    const bool read = scanFolder(folder, [&](const FolderEntry &e) {
+        if (!e.hidden() && matcher.matches(e.rawName()) && e.kind() == FolderEntry::File)
+            names.add(e.rawName(), FolderEntry::File);
+        return true;
+    }, &pump);
+    QStringList paths;
+    if (!read)
+        return paths;
+    if (most >= 0)
+        names.sortFirst(most, &pump);
+    else
+        names.sort(&pump);
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    paths.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QString path;
+        path.reserve(prefix.size() + names.nameLengthBound(i));
+        path += prefix;
+        names.appendName(i, path);
+        paths << path;
         pump.tick();
     }
     return paths;
@@ -35,17 +50,20 @@ QStringList ListSources::folderMatches(const QString &folder, const QString &nam
 
 QStringList ListSources::treeMatches(const QString &folder, const QString &namePattern) const
 {
+    // Only as many as the list can hold: the search stops there.
     qint32 count = 0, examined = 0, seconds = 0;
     const QList<FoundFile> found = searchFiles(folder, namePattern, count, examined, seconds,
-                                               true, false, true, false);
-    // Only as many as the list can hold.
-    const qsizetype n = qMin<qsizetype>(found.size(), ContentList::MaxLastIndex + 1);
+                                               true, false, true, ContentList::MaxLastIndex + 1);
     EventPump pump;
     QStringList paths;
-    paths.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        const FoundFile &f = found[i];
-        paths << joinPath(f.folder.isEmpty() ? QStringLiteral("/") : f.folder, f.fileName);
+    paths.reserve(found.size());
+    for (const FoundFile &f : found) {
+        QString path;
+        path.reserve(f.folder.size() + 1 + f.fileName.size());
+        path += f.folder;
+        path += u'/';
+        path += f.fileName;
+        paths << path;
         pump.tick();
     }
     return paths;
@@ -68,7 +86,7 @@ bool ListSources::loadImages(const QString &pattern, bool includeSubFolders)
     const QString folder = patternFolder(pattern);
     const QString namePattern = fileNameOnly(pattern);
     const QStringList paths = includeSubFolders ? treeMatches(folder, namePattern)
-                                                : folderMatches(folder, namePattern);
+                                                : folderMatches(folder, namePattern, ContentList::MaxLastIndex + 1);
     if (!paths.isEmpty()) {
         rebuild(paths);
         // Callers set the index afterwards; until then it must not point past the new end.

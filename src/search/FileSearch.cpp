@@ -7,6 +7,35 @@
 #include "base/NameMatcher.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+
+#include <sys/stat.h>
+
+QString FoundFile::fileType() const
+{
+    if (isFolder)
+        return QStringLiteral("Folder");
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot < 0 ? QString() : fileName.mid(dot + 1).left(15);
+}
+
+QString FoundFile::entryKind() const
+{
+    return isFolder ? QStringLiteral("DIR") : QStringLiteral("FILE");
+}
+
+FoundFile::Details FoundFile::readDetails() const
+{
+    Details details;
+    struct stat st {};
+    if (isFolder || ::stat(QFile::encodeName(folder + u'/' + fileName).constData(), &st) != 0)
+        return details;
+    details.sizeKb = qint32(qMin<qint64>((qint64(st.st_size) + 512) / 1024, INT32_MAX));
+    // In UTC: converting to local time is left to whoever shows it.
+    details.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000,
+                                                      Qt::UTC);
+    return details;
+}
 
 namespace {
 QString searchPattern(const QString &pattern)
@@ -18,66 +47,44 @@ QString searchPattern(const QString &pattern)
     return u'*' + pattern + u'*';
 }
 
-QString typeOf(const QString &name)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot + 1).left(15);
-}
-
-QString withoutTrailingSlash(const QString &folder)
-{
-    return folder.endsWith(u'/') ? folder.chopped(1) : folder;
-}
-
-// A file whose size and time could not be read keeps its name, type and folder. The
-// records of one folder share its name rather than each holding a copy.
-FoundFile fileRecord(const QString &folder, const FolderEntry &entry)
-{
-    FoundFile f{entry.name, typeOf(entry.name), folder, {}, 0, QStringLiteral("FILE")};
-    if (entry.size >= 0) {
-        f.sizeKb = qint32(qMin<qint64>((entry.size + 512) / 1024, INT32_MAX));
-        // In UTC: converting a hundred thousand times to local time would cost more than the search.
-        f.modified = QDateTime::fromMSecsSinceEpoch(entry.modifiedMs, Qt::UTC);
-    }
-    return f;
-}
-
-FoundFile folderRecord(const QString &folder, const QString &name)
-{
-    return {name, QStringLiteral("Folder"), folder, {}, 0, QStringLiteral("DIR")};
-}
-
 struct Frame {
     QString folder; // ends in "/"
     QString record; // the folder as its records give it, without the "/"
-    QList<FolderEntry> entries;
+    FolderNames names;
     qsizetype next = 0;
 };
 
+// Each folder is read once. Only the entries that can matter are kept, and put in name order
+// once: sub-folders to enter, and names that match. A name that does not match costs no
+// string and, unless its type is unknown, no look-up.
 class Search {
 public:
-    Search(const QString &pattern, bool files, bool folders, bool recurse, bool details)
-        : m_matcher(searchPattern(pattern)), m_files(files), m_folders(folders), m_recurse(recurse)
+    Search(const QString &pattern, bool files, bool folders, bool recurse, qsizetype most)
+        : m_matcher(searchPattern(pattern)), m_files(files), m_folders(folders), m_recurse(recurse), m_most(most)
     {
-        if (details && files)
-            m_details = [this](const FolderEntry &e) { return matchesFile(e); };
     }
 
     void run(const QString &start)
     {
+        if (m_most == 0)
+            return;
         enter(start);
-        while (!m_stack.empty()) {
+        while (!m_stack.empty() && (m_most < 0 || found.size() < m_most)) {
             Frame &top = m_stack.back();
-            if (top.next >= top.entries.size()) {
+            if (top.next >= top.names.size()) {
                 m_stack.pop_back();
                 continue;
             }
-            const QString folder = top.folder;
-            const QString record = top.record;
-            const FolderEntry entry = top.entries[top.next++];
-            visit(folder, record, entry); // may push a frame: top is not used after this
-            ++examined;
-            m_pump.tick();
+            const qsizetype i = top.next++;
+            if (top.names.kind(i) == FolderEntry::File) {
+                found.append(FoundFile{top.names.name(i), top.record, false});
+                continue;
+            }
+            const QString name = top.names.name(i);
+            if (top.names.marked(i))
+                found.append(FoundFile{name, top.record, true});
+            if (m_recurse && top.names.kind(i) == FolderEntry::Folder)
+                enter(top.folder + name + u'/'); // pushes a frame: top is not used after this
         }
     }
 
@@ -87,37 +94,48 @@ public:
 private:
     void enter(const QString &folder)
     {
-        Frame frame{folder, withoutTrailingSlash(folder), {}, 0};
-        if (listFolder(folder, frame.entries, &m_pump, m_details))
-            m_stack.push_back(std::move(frame));
-        else
+        Frame frame{folder, folder.chopped(1), {}, 0};
+        const bool read = scanFolder(folder, [&](const FolderEntry &entry) {
+            ++examined;
+            keep(entry, frame.names);
+            return true;
+        }, &m_pump);
+        if (!read) {
             qCDebug(searchLog).noquote() << "cannot read the folder" << folder << "- searching on";
-    }
-
-    void visit(const QString &folder, const QString &record, const FolderEntry &entry)
-    {
-        const bool hidden = entry.name.startsWith(u'.');
-        const bool isFolder = entry.kind == FolderEntry::Folder || entry.kind == FolderEntry::LinkedFolder;
-        if (hidden || entry.kind == FolderEntry::Special)
             return;
-        if (isFolder) {
-            if (m_folders && m_matcher.matches(entry.name))
-                found.append(folderRecord(record, entry.name));
-            if (m_recurse && entry.kind == FolderEntry::Folder)
-                enter(folder + entry.name + u'/');
-        } else if (matchesFile(entry)) {
-            found.append(fileRecord(record, entry));
         }
+        frame.names.sort(&m_pump);
+        m_stack.push_back(std::move(frame));
     }
 
-    bool matchesFile(const FolderEntry &entry) const
+    void keep(const FolderEntry &entry, FolderNames &names) const
     {
-        return m_files && !entry.name.startsWith(u'.') && m_matcher.matches(entry.name);
+        if (entry.hidden())
+            return;
+        const bool named = (m_files || m_folders) && m_matcher.matches(entry.rawName());
+        if (!named && !(m_recurse && entry.mayBeFolder()))
+            return;
+        switch (entry.kind()) {
+        case FolderEntry::File:
+            if (named && m_files)
+                names.add(entry.rawName(), FolderEntry::File);
+            break;
+        case FolderEntry::Folder:
+            if (m_recurse || (named && m_folders))
+                names.add(entry.rawName(), FolderEntry::Folder, named && m_folders);
+            break;
+        case FolderEntry::LinkedFolder:
+            if (named && m_folders)
+                names.add(entry.rawName(), FolderEntry::LinkedFolder, true);
+            break;
+        case FolderEntry::Special:
+            break;
+        }
     }
 
     NameMatcher m_matcher;
     bool m_files, m_folders, m_recurse;
-    DetailsWanted m_details;
+    qsizetype m_most;
     std::vector<Frame> m_stack;
     EventPump m_pump;
 };
@@ -125,11 +143,11 @@ private:
 
 QList<FoundFile> searchFiles(const QString &startFolder, const QString &pattern, qint32 &count,
                              qint32 &examined, qint32 &seconds, bool includeFiles,
-                             bool includeFolders, bool recurse, bool readDetails)
+                             bool includeFolders, bool recurse, qsizetype most)
 {
     QElapsedTimer clock;
     clock.start();
-    Search search(pattern, includeFiles, includeFolders, recurse, readDetails);
+    Search search(pattern, includeFiles, includeFolders, recurse, most);
     if (!startFolder.isEmpty())
         search.run(startFolder.endsWith(u'/') ? startFolder : startFolder + u'/');
     count = qint32(search.found.size());

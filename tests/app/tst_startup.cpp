@@ -52,6 +52,7 @@ struct Fixture {
     RecordingHost host;
     StartupFacts state;
     QStringList requests;
+    QStringList awaited; // the requests whose answer the start waited for
     QString exe = QStringLiteral("/opt/korva/korvacm");
     QTemporaryDir temp;
 
@@ -71,6 +72,7 @@ struct Fixture {
         StartupServices services{settings, system, clock,
                                  [this](const QString &url) {
                                      requests << url;
+                                     awaited << url;
                                      return url.endsWith(QLatin1String("checkie.asp")) ? QStringLiteral("ok") : QString();
                                  },
                                  sites, [this](const QString &url) { requests << url; }};
@@ -133,6 +135,11 @@ private slots:
             QVERIFY(sent[0].contains(QLatin1String("&uid=TR&mid=TESTBOX&vid=1A2B3C&cid=LUMEN&ram=4096&ramfree=2048"
                                                    "&OS=Debian64.6.1.0(SP12)&sc=1&sr=1920%581080")));
         }
+        // The start never waits for the report's answer: a site that takes the request and
+        // never answers must not hold up the first picture. Only the kiosk's check page,
+        // whose answer decides whether the start goes on, is waited for.
+        for (const QString &url : std::as_const(f.awaited))
+            QVERIFY2(url.endsWith(QLatin1String("/utils/checkie.asp")), qPrintable(url));
         QCOMPARE(f.host.calls.contains(QStringLiteral("about")), about);
     }
 

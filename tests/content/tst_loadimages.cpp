@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace fixture;
 
 namespace {
@@ -115,6 +117,27 @@ private slots:
         QVERIFY(!ListSources(owner.nav, host).loadImages("/no/such/folder/*.jpg", true));
         QVERIFY(!ListSources(owner.nav, host).loadImages("/no/such/folder/*.jpg", false));
         QCOMPARE(list.sources(), QStringList{"keep.jpg"});
+    }
+
+    // Only files are listed: a link to a file is one, a link to a folder, a dangling link, a
+    // pipe and a folder named like a picture are not; hidden names never are.
+    void folderPatternListsFilesOnly()
+    {
+        QTemporaryDir dir;
+        make(dir, {"pics/b.jpg", "pics/.a.jpg", "pics/folder.jpg/", "elsewhere/c.jpg", "elsewhere/d.jpg/"});
+        QVERIFY(QFile::link(dir.filePath("elsewhere/c.jpg"), dir.filePath("pics/A-link.JPG")));
+        QVERIFY(QFile::link(dir.filePath("elsewhere/d.jpg"), dir.filePath("pics/folder-link.jpg")));
+        QVERIFY(QFile::link(dir.filePath("elsewhere/gone.jpg"), dir.filePath("pics/dangling.jpg")));
+        QVERIFY(QFile::link(dir.filePath("elsewhere/c.jpg"), dir.filePath("pics/.hidden-link.jpg")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pics/pipe.jpg")).constData(), 0600), 0);
+        NavigatedList owner;
+        FakeListHost host;
+        ListSources sources(owner.nav, host);
+        QVERIFY(sources.loadImages(dir.filePath("pics/*.jpg"), false));
+        QCOMPARE(owner.list.sources(), at(dir, QStringList{"@/pics/A-link.JPG", "@/pics/b.jpg"}));
+        qint32 count = -1;
+        QCOMPARE(sources.listFiles(dir.filePath("pics/*.jpg"), count), at(dir, "@/pics/A-link.JPG\r\n@/pics/b.jpg\r\n"));
+        QCOMPARE(count, 2);
     }
 
     void getFilesListsOneFolder()

@@ -61,13 +61,21 @@ private slots:
         QTest::newRow("empty pattern text") << "cat.jpg" << "" << false;
         QTest::newRow("non-ASCII letters fold") << QString::fromUtf8("ÄPFEL.jpg") << QString::fromUtf8("äpfel*") << true;
         QTest::newRow("backslash is literal") << "a\\b.jpg" << "a\\*" << true;
+        QTest::newRow("Kelvin sign in a name folds to k") << QString::fromUtf8("\u212Aite.jpg") << "kite.*" << true;
+        QTest::newRow("Kelvin sign in a pattern folds to k") << "KITE.jpg" << QString::fromUtf8("\u212A*") << true;
+        QTest::newRow("non-ASCII name, ASCII pattern, no match") << QString::fromUtf8("caf\u00e9.jpg") << "*.png" << false;
+        QTest::newRow("non-ASCII name, question mark for the letter") << QString::fromUtf8("caf\u00e9.jpg") << "caf?.JPG" << true;
+        QTest::newRow("ASCII pattern letters fold only to letters") << "cat[1].jpg" << "CAT{1}.jpg" << false;
     }
     void wildcards()
     {
         QFETCH(QString, name);
         QFETCH(QString, patterns);
         QFETCH(bool, match);
-        QCOMPARE(NameMatcher(patterns).matches(name), match);
+        const NameMatcher matcher(patterns);
+        QCOMPARE(matcher.matches(name), match);
+        // A name as the file system gives it is matched the same way.
+        QCOMPARE(matcher.matches(QByteArrayView(name.toUtf8())), match);
     }
 
     void dotNamesAndDepthFirstOrder()
@@ -118,22 +126,60 @@ private slots:
         QCOMPARE(found.size(), 6);
         const FoundFile &folder = found[0];
         QCOMPARE(folder.fileName, QStringLiteral("pics"));
-        QCOMPARE(folder.fileType, QStringLiteral("Folder"));
-        QCOMPARE(folder.entryKind, QStringLiteral("DIR"));
+        QCOMPARE(folder.fileType(), QStringLiteral("Folder"));
+        QCOMPARE(folder.entryKind(), QStringLiteral("DIR"));
         QCOMPARE(folder.folder, dir.path());
+        QCOMPARE(folder.readDetails().sizeKb, 0);
+        QVERIFY(!folder.readDetails().modified.isValid());
         const FoundFile &big = found[1];
         QCOMPARE(big.fileName, QStringLiteral("big.jpg"));
-        QCOMPARE(big.fileType, QStringLiteral("jpg"));
+        QCOMPARE(big.fileType(), QStringLiteral("jpg"));
         QCOMPARE(big.folder, dir.filePath("pics"));
-        QCOMPARE(big.entryKind, QStringLiteral("FILE"));
-        QCOMPARE(big.sizeKb, 2);
-        QCOMPARE(big.modified, stamp);
-        QCOMPARE(found[2].fileType, QStringLiteral("abcdefghijklmno"));
-        QCOMPARE(found[3].fileType, QString());
+        QCOMPARE(big.entryKind(), QStringLiteral("FILE"));
+        QCOMPARE(big.readDetails().sizeKb, 2);
+        QCOMPARE(big.readDetails().modified, stamp);
+        QCOMPARE(found[2].fileType(), QStringLiteral("abcdefghijklmno"));
+        QCOMPARE(found[3].fileType(), QString());
         QCOMPARE(found[4].fileName, QStringLiteral("small.jpg"));
-        QCOMPARE(found[4].sizeKb, 0);
+        QCOMPARE(found[4].readDetails().sizeKb, 0);
         QCOMPARE(found[5].fileName, QStringLiteral("sub.folder"));
-        QCOMPARE(found[5].fileType, QStringLiteral("Folder"));
+        QCOMPARE(found[5].fileType(), QStringLiteral("Folder"));
+
+        // Details are read when asked: a file gone since the search has none.
+        QVERIFY(QFile::remove(dir.filePath("pics/big.jpg")));
+        QCOMPARE(big.readDetails().sizeKb, 0);
+        QVERIFY(!big.readDetails().modified.isValid());
+        // A link to a file gives the details of its file.
+        QVERIFY(QFile::link(dir.filePath("pics/long.abcdefghijklmnopq"), dir.filePath("pics/link.jpg")));
+        write(dir.filePath("pics/long.abcdefghijklmnopq"), QByteArray(4096, 'x'));
+        const QList<FoundFile> linked = search(dir.filePath("pics"), "link.jpg", true, false, false);
+        QCOMPARE(linked.size(), 1);
+        QCOMPARE(linked[0].readDetails().sizeKb, 4);
+    }
+
+    // A search that needs only the first few records stops there, with the same first records.
+    void mostRecords_data()
+    {
+        QTest::addColumn<int>("most");
+        QTest::addColumn<QStringList>("found");
+        const QStringList all{"@/a.jpg", "@/m/b.jpg", "@/m/n/c.jpg", "@/m/z.jpg", "@/z.jpg"};
+        QTest::newRow("none") << 0 << QStringList{};
+        QTest::newRow("one") << 1 << all.mid(0, 1);
+        QTest::newRow("ends inside a sub-folder") << 3 << all.mid(0, 3);
+        QTest::newRow("exactly all") << 5 << all;
+        QTest::newRow("more than there are") << 9 << all;
+        QTest::newRow("no limit") << -1 << all;
+    }
+    void mostRecords()
+    {
+        QFETCH(int, most);
+        QFETCH(QStringList, found);
+        QTemporaryDir dir;
+        make(dir, {"z.jpg", "a.jpg", "m/z.jpg", "m/b.jpg", "m/n/c.jpg", "m/n/skip.png"});
+        qint32 count = -1, examined = -1, seconds = -1;
+        const QList<FoundFile> records = searchFiles(dir.path(), "*.jpg", count, examined, seconds, true, false, true, most);
+        QCOMPARE(paths(records), at(dir, found));
+        QCOMPARE(count, qint32(found.size()));
     }
 
     void countsAndFoldersOnly()
