@@ -7,14 +7,17 @@
 
 namespace PictureDecoder {
 
+bool isPlainFile(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
 namespace {
 bool read(const QString &path, QImage &into)
 {
     if (path.isEmpty())
         return false;
-    // Only plain files: opening a named pipe waits for a writer for ever, and a device
-    // never ends.
-    if (!QFileInfo(path).isFile()) {
+    if (!isPlainFile(path)) {
         qCInfo(baseLog).noquote() << "cannot decode" << path << "- not a plain file";
         return false;
     }

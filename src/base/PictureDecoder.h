@@ -8,6 +8,10 @@ namespace PictureDecoder {
 // Large enough for big photographs, small enough to refuse decompression bombs.
 inline constexpr int AllocationLimitMb = 1024;
 
+// Only plain files are ever opened for decoding: opening a named pipe waits for a writer for
+// ever, and a device never ends.
+bool isPlainFile(const QString &path);
+
 // The usual road: bitmap, JPEG, GIF (first frame), icons and the other formats Qt reads.
 // 'into' is replaced only on success.
 bool loadStandard(const QString &path, QImage &into);

@@ -4,7 +4,6 @@
 #include "base/PictureDecoder.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QThreadPool>
 #include <QtEndian>
@@ -216,8 +215,7 @@ std::optional<StagedDecode> StagedDecode::startRows(const QString &path, QSize l
 
 std::optional<StagedDecode> StagedDecode::start(const QString &path, QSize largerThan)
 {
-    // Pipes and devices are refused by the usual road; opening one here would wait for ever.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (!PictureDecoder::isPlainFile(path))
         return std::nullopt;
     QImageReader reader(path);
     reader.setAutoTransform(true);
