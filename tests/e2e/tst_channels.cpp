@@ -22,11 +22,6 @@ QByteArray png(QSize size, QColor colour)
     return bytes;
 }
 
-bool near(QRgb a, QColor b)
-{
-    return qAbs(qRed(a) - b.red()) < 12 && qAbs(qGreen(a) - b.green()) < 12 && qAbs(qBlue(a) - b.blue()) < 12;
-}
-
 const QColor PanelColour(0xC0, 0xC0, 0xFF);
 constexpr char FeedPath[] = "webfeed/RizoroZuz.asp";
 

@@ -3,7 +3,6 @@
 #include "E2e.h"
 #include "KorvaSite.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -11,20 +10,6 @@
 using namespace e2e;
 
 namespace {
-
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 100);
-    return bytes;
-}
-
-bool near(QRgb a, QColor b)
-{
-    return qAbs(qRed(a) - b.red()) < 12 && qAbs(qGreen(a) - b.green()) < 12 && qAbs(qBlue(a) - b.blue()) < 12;
-}
 
 const QColor PanelColour(192, 192, 255);
 

@@ -25,11 +25,6 @@ QString writePicture(const QString &folder, int i)
     return path;
 }
 
-bool near(QRgb a, QColor b)
-{
-    return qAbs(qRed(a) - b.red()) < 12 && qAbs(qGreen(a) - b.green()) < 12 && qAbs(qBlue(a) - b.blue()) < 12;
-}
-
 bool showing(const QImage &shot, int i)
 {
     return shot.size() == pictureSize(i) && near(shot.pixel(5, 5), pictureColour(i));

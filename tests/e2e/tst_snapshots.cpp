@@ -21,20 +21,19 @@ QByteArray blockPage(const char *colour)
         + colour + "'></div></body></html>";
 }
 
-bool near(QRgb a, QColor b)
-{
-    return qAbs(qRed(a) - b.red()) < 24 && qAbs(qGreen(a) - b.green()) < 24 && qAbs(qBlue(a) - b.blue()) < 24;
-}
+// The browsers smooth a block's edges a little.
+constexpr int BlockTolerance = 24;
 
 // The block where the page has it, and white around it.
 bool blockAtItsPlace(const QImage &picture, QColor colour)
 {
-    return picture.width() >= 1024 && picture.height() >= 768 && near(picture.pixel(BlockPlace.center()), colour)
-        && near(picture.pixel(BlockPlace.topLeft() + QPoint(3, 3)), colour)
-        && near(picture.pixel(BlockPlace.bottomRight() - QPoint(3, 3)), colour)
-        && near(picture.pixel(BlockPlace.left() - 6, BlockPlace.center().y()), Qt::white)
-        && near(picture.pixel(BlockPlace.center().x(), BlockPlace.bottom() + 6), Qt::white)
-        && near(picture.pixel(900, 700), Qt::white);
+    return picture.width() >= 1024 && picture.height() >= 768
+        && near(picture.pixel(BlockPlace.center()), colour, BlockTolerance)
+        && near(picture.pixel(BlockPlace.topLeft() + QPoint(3, 3)), colour, BlockTolerance)
+        && near(picture.pixel(BlockPlace.bottomRight() - QPoint(3, 3)), colour, BlockTolerance)
+        && near(picture.pixel(BlockPlace.left() - 6, BlockPlace.center().y()), Qt::white, BlockTolerance)
+        && near(picture.pixel(BlockPlace.center().x(), BlockPlace.bottom() + 6), Qt::white, BlockTolerance)
+        && near(picture.pixel(900, 700), Qt::white, BlockTolerance);
 }
 
 QStringList linesOf(const QString &path)
@@ -220,7 +219,7 @@ private slots:
         QVERIFY2(waitFor([&] {
                      shown = grab(window);
                      // The window fits the picture its own way; the block is in view.
-                     return shown.width() > 200 && near(shown.pixel(BlockPlace.center()), Qt::blue);
+                     return shown.width() > 200 && near(shown.pixel(BlockPlace.center()), Qt::blue, BlockTolerance);
                  }, 20000),
                  qPrintable(QStringLiteral("%1x%2 %3").arg(shown.width()).arg(shown.height())
                                 .arg(QColor(shown.pixel(BlockPlace.center())).name())));

@@ -2,22 +2,12 @@
 #include "E2e.h"
 #include "KorvaSite.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QTest>
 
 using namespace e2e;
 
 namespace {
-
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 100);
-    return bytes;
-}
 
 
 QByteArray gif(QSize size, const QString &colour)
@@ -27,11 +17,6 @@ QByteArray gif(QSize size, const QString &colour)
                                               QStringLiteral("xc:") + colour, QStringLiteral("gif:-")});
     convert.waitForFinished(10000);
     return convert.readAllStandardOutput();
-}
-
-bool near(QRgb a, QColor b)
-{
-    return qAbs(qRed(a) - b.red()) < 12 && qAbs(qGreen(a) - b.green()) < 12 && qAbs(qBlue(a) - b.blue()) < 12;
 }
 
 struct WebStart {

@@ -1,5 +1,6 @@
 #include "E2e.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -270,6 +271,21 @@ QImage solid(QSize size, QColor colour)
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     return image;
+}
+
+bool near(QRgb pixel, QColor colour, int tolerance)
+{
+    return qAbs(qRed(pixel) - colour.red()) < tolerance && qAbs(qGreen(pixel) - colour.green()) < tolerance
+        && qAbs(qBlue(pixel) - colour.blue()) < tolerance;
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 100);
+    return bytes;
 }
 
 QImage quarters(int width, int height)

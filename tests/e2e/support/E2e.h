@@ -100,6 +100,11 @@ QImage solid(QSize size, QColor colour);
 // A picture of the given size made of four coloured quarters: red, green, blue, yellow.
 QImage quarters(int width, int height);
 bool samePixels(const QImage &a, const QImage &b);
+// A screen pixel against a colour: each channel within the tolerance (scaling and JPEG blur
+// move colours a little).
+bool near(QRgb pixel, QColor colour, int tolerance = 12);
+// The picture in a file format ("png", "jpg", "gif"...) at full quality, as a server would send it.
+QByteArray encoded(const QImage &image, const char *format);
 
 } // namespace e2e
 
