@@ -10,15 +10,8 @@
 #include "app/MirrorWindow.h"
 #include "app/WindowRegistry.h"
 #include "config/MeetingPoints.h"
-#include "config/SettingsStore.h"
+#include "app/SystemServices.h"
 #include "platform/AtomicFile.h"
-#include "platform/Clock.h"
-#include "platform/ProcessLauncher.h"
-#include "platform/RandomSource.h"
-#include "platform/ScreenSaver.h"
-#include "platform/ShellOpen.h"
-#include "sysinfo/LinuxSystemInfo.h"
-#include "web/NetWebClient.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,7 +79,8 @@ int main(int argc, char *argv[])
     const QString share = args.size() > 2 ? args[2] : home.filePath(QStringLiteral("share"));
     QDir().mkpath(share + QLatin1String("/_ZirediDOR"));
 
-    FileSettingsStore settings;
+    SystemServices system;
+    SettingsStore &settings = system.settings;
     settings.setValue(QLatin1String(Setting::Version), QStringLiteral("9.4.2"));
     settings.setValue(QLatin1String(Setting::Signature), QStringLiteral("0123456789abcdef0123456789abcdef"));
     settings.setValue(QLatin1String(Setting::MirrorFolder), QCoreApplication::applicationDirPath());
@@ -100,16 +94,8 @@ int main(int argc, char *argv[])
         picture.save(pictures.last());
     }
 
-    LinuxSystemInfo system;
-    SystemClock clock;
-    SystemLauncher launcher;
-    XdgShellOpen shell(launcher);
-    SystemRandom random;
-    NetWebClient web(system, clock);
-    DBusScreenSaver screenSaver;
-    MirrorServices services{settings, system, clock, launcher, shell, random, web, screenSaver, Sites::load(),
-                            ProgramFile{QCoreApplication::applicationFilePath(), QStringLiteral("1.0.0")}};
-    WindowRegistry windows(services);
+    WindowRegistry windows(
+        system.forWindows(ProgramFile{QCoreApplication::applicationFilePath(), QStringLiteral("1.0.0")}));
     MirrorWindow *window = windows.openFirst(pictures[0]);
     if (!window) {
         out << "the window did not open\n";

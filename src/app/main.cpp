@@ -2,17 +2,10 @@
 #include "app/MirrorWindow.h"
 #include "app/ProgramInfo.h"
 #include "app/WindowRegistry.h"
-#include "window/PictureLoader.h"
-#include "config/SettingsStore.h"
-#include "platform/Clock.h"
+#include "app/SystemServices.h"
 #include "platform/Instances.h"
-#include "platform/ProcessLauncher.h"
-#include "platform/RandomSource.h"
-#include "platform/ScreenSaver.h"
-#include "platform/ShellOpen.h"
 #include "sysinfo/InputWatch.h"
-#include "sysinfo/LinuxSystemInfo.h"
-#include "web/NetWebClient.h"
+#include "window/PictureLoader.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -45,14 +38,7 @@ int main(int argc, char *argv[])
     markInstanceRunning();
     InputWatch::instance().install();
 
-    FileSettingsStore settings;
-    LinuxSystemInfo system;
-    SystemClock clock;
-    SystemLauncher launcher;
-    XdgShellOpen shell(launcher);
-    SystemRandom random;
-    NetWebClient web(system, clock);
-    DBusScreenSaver screenSaver;
+    SystemServices system;
     ProgramFile program{QCoreApplication::applicationFilePath(), ProgramInfo::version()};
     // The program is known by the name it was started under: a link named korvacm-news
     // starts the keyword service for "news".
@@ -61,8 +47,7 @@ int main(int argc, char *argv[])
     if (!found.isEmpty())
         program.path = QFileInfo(found).absoluteFilePath();
 
-    MirrorServices services{settings, system, clock, launcher, shell, random, web, screenSaver, Sites::load(), program};
-    WindowRegistry windows(services);
+    WindowRegistry windows(system.forWindows(program));
     MirrorWindow *window = windows.openFirst(CommandLine::join(app.arguments().mid(1)));
     if (!window)
         return 0;
