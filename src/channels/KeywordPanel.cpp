@@ -56,7 +56,15 @@ KeywordPanel::KeywordPanel(QWidget *parent) : QFrame(parent)
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
     resize(Twips::toPixelsX(4485), Twips::toPixelsY(2565));
+    hide();
+}
 
+void KeywordPanel::buildControls()
+{
+    // Its text box and bold labels set up the fonts, which the first picture does not need:
+    // the panel gets its controls on first use.
+    if (m_text)
+        return;
     m_prompt = boldLabel(QStringLiteral("Please enter Korva 411 Service Keyword"), this);
     m_prompt->move(twipsRect(360, 240, 0, 0).topLeft());
     m_prompt->adjustSize();
@@ -102,12 +110,13 @@ KeywordPanel::KeywordPanel(QWidget *parent) : QFrame(parent)
     m_status->setGeometry(twipsRect(120, 1680, 4560, 795));
     m_status->setWordWrap(true);
     m_status->setAttribute(Qt::WA_TranslucentBackground);
-
-    hide();
+    if (m_startedUp)
+        applyStartUp();
 }
 
 void KeywordPanel::showPanel()
 {
+    buildControls();
     show();
     raise();
     m_text->setFocus();
@@ -116,6 +125,10 @@ void KeywordPanel::showPanel()
 
 void KeywordPanel::hidePanel()
 {
+    if (!m_text) {
+        hide();
+        return;
+    }
     // The window takes the focus back from the text box, or it would return to the hidden
     // box when the window is activated again, and the keys would go nowhere.
     const bool hadFocus = window()->focusWidget() == m_text;
@@ -126,6 +139,7 @@ void KeywordPanel::hidePanel()
 
 void KeywordPanel::showNoContent()
 {
+    buildControls();
     m_message->setText(QLatin1String(KeywordService::NoContentText));
     m_message->adjustSize();
     m_message->show();
@@ -133,6 +147,7 @@ void KeywordPanel::showNoContent()
 
 void KeywordPanel::accept()
 {
+    buildControls();
     if (m_text->text().isEmpty())
         return;
     // One request at a time: the button is off while the feed is fetched.
@@ -149,6 +164,7 @@ void KeywordPanel::cancel()
 
 void KeywordPanel::setPrivate(bool masked)
 {
+    buildControls();
     if (m_private->isChecked() != masked) {
         m_private->setChecked(masked); // comes back here through toggled
         return;
@@ -161,16 +177,26 @@ void KeywordPanel::setPrivate(bool masked)
 
 bool KeywordPanel::isPrivate() const
 {
+    if (!m_text)
+        return m_startedUp;
     return m_text->echoMode() == QLineEdit::Password;
 }
 
 void KeywordPanel::togglePrivate()
 {
+    buildControls();
     m_private->hide();
     setPrivate(!m_private->isChecked());
 }
 
 void KeywordPanel::startUp()
+{
+    m_startedUp = true;
+    if (m_text)
+        applyStartUp();
+}
+
+void KeywordPanel::applyStartUp()
 {
     setPrivate(true);
     m_status->setText(QLatin1String(NoticeText));
@@ -178,22 +204,23 @@ void KeywordPanel::startUp()
 
 QString KeywordPanel::text() const
 {
-    return m_text->text();
+    return m_text ? m_text->text() : QString();
 }
 
 void KeywordPanel::setText(const QString &text)
 {
+    buildControls();
     m_text->setText(text);
 }
 
 bool KeywordPanel::messageShown() const
 {
-    return m_message->isVisibleTo(const_cast<KeywordPanel *>(this));
+    return m_message && m_message->isVisibleTo(const_cast<KeywordPanel *>(this));
 }
 
 bool KeywordPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_text && event->type() == QEvent::FocusIn)
+    if (m_text && watched == m_text && event->type() == QEvent::FocusIn)
         m_message->hide();
     return QFrame::eventFilter(watched, event);
 }

@@ -41,7 +41,11 @@ public:
     QString text() const;
     void setText(const QString &text);
     bool messageShown() const;
-    QLineEdit &textBox() { return *m_text; }
+    QLineEdit &textBox()
+    {
+        buildControls();
+        return *m_text;
+    }
 
 signals:
     void accepted(const QString &keyword);
@@ -51,11 +55,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QLabel *m_prompt;
-    QLineEdit *m_text;
-    QLabel *m_message;
-    QToolButton *m_ok;
-    QToolButton *m_cancel;
-    QCheckBox *m_private;
-    QLabel *m_status;
+    void buildControls();
+    void applyStartUp();
+
+    QLabel *m_prompt = nullptr;
+    QLineEdit *m_text = nullptr;
+    QLabel *m_message = nullptr;
+    QToolButton *m_ok = nullptr;
+    QToolButton *m_cancel = nullptr;
+    QCheckBox *m_private = nullptr;
+    QLabel *m_status = nullptr;
+    bool m_startedUp = false;
 };

@@ -29,10 +29,7 @@ const QString Hint = QStringLiteral("Search for image content ...");
 constexpr int SmallestRestoredTwips = 100;
 } // namespace
 
-SearchPanel::SearchPanel(Services services)
-    : QFrame(&services.window), m_s(std::move(services)), m_title(new QLabel(this)), m_search(new QLineEdit(this)),
-      m_searchButton(new QToolButton(this)), m_cancel(new QToolButton(this)), m_searchLabel(new QLabel(this)),
-      m_path(new QLineEdit(this)), m_status(new QLabel(this)), m_searchTag(Hint)
+SearchPanel::SearchPanel(Services services) : QFrame(&services.window), m_s(std::move(services)), m_searchTag(Hint)
 {
     setObjectName(QStringLiteral("frameSearch"));
     setFrameShape(QFrame::NoFrame);
@@ -41,7 +38,22 @@ SearchPanel::SearchPanel(Services services)
     setPalette(p);
     setAutoFillBackground(true);
     setFixedSize(Twips::toPixelsX(5925), Twips::toPixelsY(2805));
+    hide();
+}
 
+void SearchPanel::buildControls()
+{
+    // Text boxes and bold labels set up the fonts, which the first picture does not need:
+    // the panel gets its controls on first use.
+    if (m_search)
+        return;
+    m_title = new QLabel(this);
+    m_search = new QLineEdit(this);
+    m_searchButton = new QToolButton(this);
+    m_cancel = new QToolButton(this);
+    m_searchLabel = new QLabel(this);
+    m_path = new QLineEdit(this);
+    m_status = new QLabel(this);
     m_title->setObjectName(QStringLiteral("Label4"));
     m_title->setText(QStringLiteral("Korva Dovodi Image Search"));
     QFont bold = m_title->font();
@@ -106,7 +118,6 @@ SearchPanel::SearchPanel(Services services)
     grid->addWidget(m_path, 4, 1, 1, 3);
     grid->addWidget(m_subFolders, 5, 0, 1, 2);
     grid->addWidget(m_status, 6, 0, 1, 4);
-    hide();
 }
 
 QCheckBox *SearchPanel::checkBox(const char *name, const QString &caption, const QString &tip, bool checked)
@@ -137,6 +148,7 @@ QString SearchPanel::specialFolder(int id) const
 
 void SearchPanel::openSearchPanel()
 {
+    buildControls();
     // A failed search leaves its word to be searched for again, now that the panel reopens.
     if (!m_search->isEnabled()) {
         m_search->setText(m_searchTag);
@@ -175,6 +187,7 @@ void SearchPanel::openSearchPanel()
 
 void SearchPanel::runSearch()
 {
+    buildControls();
     // The hint or the failed word is nothing to search for; a search that runs or failed
     // keeps its box disabled, and Enter then does nothing either.
     if (!m_search->isEnabled() || m_search->text() == m_searchTag)

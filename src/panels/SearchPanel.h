@@ -42,11 +42,23 @@ public:
     // The file pattern for a word in a folder: the word anywhere in the name, then the type.
     static QString searchPattern(const QString &folder, const QString &word, bool png);
 
-    // The controls, named as the panel shows them.
-    QLineEdit &searchBox() const { return *m_search; }
-    QLineEdit &pathBox() const { return *m_path; }
+    // The controls, named as the panel shows them; built on first use.
+    QLineEdit &searchBox()
+    {
+        buildControls();
+        return *m_search;
+    }
+    QLineEdit &pathBox()
+    {
+        buildControls();
+        return *m_path;
+    }
     QString chosenFolder() const { return m_folderTag; }
-    QLabel &statusLine() const { return *m_status; }
+    QLabel &statusLine()
+    {
+        buildControls();
+        return *m_status;
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,6 +66,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    void buildControls();
     QCheckBox *checkBox(const char *name, const QString &caption, const QString &tip, bool checked);
     void typeClicked(QCheckBox *clicked, bool checked);
     void folderClicked(QCheckBox *clicked, bool checked);
@@ -64,14 +77,15 @@ private:
     void showHint();
 
     Services m_s;
-    QLabel *m_title;
-    QLineEdit *m_search;
-    QToolButton *m_searchButton;
-    QToolButton *m_cancel;
-    QCheckBox *m_korvaPix, *m_jpg, *m_png, *m_documents, *m_desktop, *m_pictures, *m_custom, *m_subFolders;
-    QLabel *m_searchLabel;
-    QLineEdit *m_path;
-    QLabel *m_status;
+    QLabel *m_title = nullptr;
+    QLineEdit *m_search = nullptr;
+    QToolButton *m_searchButton = nullptr;
+    QToolButton *m_cancel = nullptr;
+    QCheckBox *m_korvaPix = nullptr, *m_jpg = nullptr, *m_png = nullptr, *m_documents = nullptr,
+              *m_desktop = nullptr, *m_pictures = nullptr, *m_custom = nullptr, *m_subFolders = nullptr;
+    QLabel *m_searchLabel = nullptr;
+    QLineEdit *m_path = nullptr;
+    QLabel *m_status = nullptr;
     // The grey hint, then the word of a failed search until the panel opens again.
     QString m_searchTag;
     // The special folder last chosen.

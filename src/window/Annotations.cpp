@@ -57,7 +57,7 @@ Annotations::Annotations(PictureView &pictureBox, QLabel &textLabel, DisplaySurf
     m_text.setFont(font);
     m_text.setAutoFillBackground(false);
     m_text.setText(QStringLiteral("No Text"));
-    m_text.adjustSize();
+    // Sized when shown: measuring text sets up the fonts, which the first picture does not need.
     m_text.move(Twips::toPixelsX(TextLeftTwips), Twips::toPixelsY(TextTopTwips));
     m_text.hide();
     m_text.installEventFilter(this);

@@ -152,7 +152,13 @@ void PictureView::paintEvent(QPaintEvent *event)
     }
 
     painter.setClipRect(area);
-    painter.fillRect(area, Qt::black);
+    // Black only where no opaque picture covers the area: a fill under it is a whole extra
+    // pass over the window's drawing surface.
+    const QImage &shown = m_staged ? m_part : m_picture;
+    const QPoint shownAt = m_staged ? m_partRect.topLeft() : QPoint(0, 0);
+    const QRegion covered = shown.hasAlphaChannel() ? QRegion() : QRegion(QRect(shownAt, shown.size()));
+    for (const QRect &bare : QRegion(area) - covered)
+        painter.fillRect(bare, Qt::black);
     if (m_staged)
         painter.drawImage(m_partRect.topLeft(), m_part);
     else

@@ -13,7 +13,7 @@ constexpr int WidthTwips = 4245;
 constexpr int HeightTwips = 525;
 } // namespace
 
-SaveStrip::SaveStrip(QWidget *parent) : QFrame(parent), m_name(new QLineEdit(QStringLiteral("."), this))
+SaveStrip::SaveStrip(QWidget *parent) : QFrame(parent)
 {
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -21,7 +21,16 @@ SaveStrip::SaveStrip(QWidget *parent) : QFrame(parent), m_name(new QLineEdit(QSt
     p.setColor(QPalette::WindowText, Qt::black);
     setPalette(p);
     setGeometry(0, 0, Twips::toPixelsX(WidthTwips), Twips::toPixelsY(HeightTwips));
+    hide();
+}
 
+QLineEdit *SaveStrip::nameBox()
+{
+    // A text box sets up the fonts, which the first picture does not need: the controls
+    // come with the strip's first use.
+    if (m_name)
+        return m_name;
+    m_name = new QLineEdit(QStringLiteral("."), this);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(4);
@@ -41,12 +50,12 @@ SaveStrip::SaveStrip(QWidget *parent) : QFrame(parent), m_name(new QLineEdit(QSt
     });
     connect(cancelButton, &QToolButton::clicked, this, &SaveStrip::closeStrip);
     m_name->installEventFilter(this);
-    hide();
+    return m_name;
 }
 
 void SaveStrip::open(const QString &name, qsizetype selStart, qsizetype selLength)
 {
-    m_name->setText(name);
+    nameBox()->setText(name);
     show();
     raise();
     m_name->setSelection(int(selStart), int(selLength));
@@ -55,7 +64,8 @@ void SaveStrip::open(const QString &name, qsizetype selStart, qsizetype selLengt
 
 void SaveStrip::closeStrip()
 {
-    m_name->setText(QStringLiteral("."));
+    if (m_name)
+        m_name->setText(QStringLiteral("."));
     hide();
 }
 

@@ -11,7 +11,8 @@ class SaveStrip final : public QFrame {
 public:
     explicit SaveStrip(QWidget *parent);
 
-    QLineEdit *nameBox() const { return m_name; }
+    // Built on first use, with the rest of the strip's controls.
+    QLineEdit *nameBox();
     void open(const QString &name, qsizetype selStart, qsizetype selLength);
     // Cancelling: the box goes back to "." and the strip hides.
     void closeStrip();
@@ -22,5 +23,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QLineEdit *m_name;
+    QLineEdit *m_name = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -92,6 +93,46 @@ private slots:
         QCOMPARE(dial.windowOpacity(), TouchDial::TranslucentOpacity);
         dial.toggleTranslucent();
         QCOMPARE(dial.windowOpacity(), 1.0);
+    }
+
+    // The panel's controls come with its first use, which may be any of these: the start's
+    // masking and notice are there whichever comes first.
+    void keywordPanelFirstUseAfterStart_data()
+    {
+        QTest::addColumn<QString>("firstUse");
+        QTest::addColumn<bool>("masked");
+        QTest::newRow("shown") << "show" << true;
+        QTest::newRow("no content message") << "noContent" << true;
+        QTest::newRow("text set") << "setText" << true;
+        QTest::newRow("masking toggled") << "toggle" << false;
+        QTest::newRow("hidden") << "hide" << true;
+    }
+    void keywordPanelFirstUseAfterStart()
+    {
+        QFETCH(QString, firstUse);
+        QFETCH(bool, masked);
+        QWidget window;
+        window.resize(600, 400);
+        KeywordPanel panel(&window);
+        window.show();
+        panel.startUp();
+        if (firstUse == "show")
+            panel.showPanel();
+        else if (firstUse == "noContent")
+            panel.showNoContent();
+        else if (firstUse == "setText")
+            panel.setText(QStringLiteral("news"));
+        else if (firstUse == "toggle")
+            panel.togglePrivate();
+        else
+            panel.hidePanel();
+        QCOMPARE(panel.isPrivate(), masked);
+        QCOMPARE(panel.textBox().echoMode(), masked ? QLineEdit::Password : QLineEdit::Normal);
+        bool noticeShown = false;
+        for (const QLabel *label : panel.findChildren<QLabel *>())
+            noticeShown |= label->text() == QLatin1String(KeywordPanel::NoticeText);
+        QVERIFY(noticeShown);
+        QCOMPARE(panel.findChild<QCheckBox *>()->isChecked(), masked);
     }
 
     void keywordPanelControls()

@@ -218,6 +218,41 @@ private slots:
         QCOMPARE(view->picture(), usual);
     }
 
+    // Where the control is larger than its picture the rest is black, and a translucent
+    // picture shows over black, as the window shows it.
+    void theViewIsBlackWhereThePictureDoesNotCover_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QRgb>("shown");
+        QTest::newRow("opaque") << QImage::Format_RGB32 << QColor(200, 40, 40) << qRgb(200, 40, 40);
+        QTest::newRow("half see-through") << QImage::Format_ARGB32 << QColor(200, 40, 40, 128) << qRgb(100, 20, 20);
+        QTest::newRow("see-through") << QImage::Format_ARGB32_Premultiplied << QColor(0, 0, 0, 0) << qRgb(0, 0, 0);
+    }
+    void theViewIsBlackWhereThePictureDoesNotCover()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(QColor, colour);
+        QFETCH(QRgb, shown);
+        QImage picture(60, 40, format);
+        picture.fill(colour);
+        QWidget window;
+        auto *view = new PictureView(&window);
+        view->setPicture(picture);
+        view->resize(100, 80);
+        window.resize(view->size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage grabbed = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        auto near = [](QRgb a, QRgb b) {
+            return qAbs(qRed(a) - qRed(b)) <= 1 && qAbs(qGreen(a) - qGreen(b)) <= 1 && qAbs(qBlue(a) - qBlue(b)) <= 1;
+        };
+        for (const QPoint inside : {QPoint(0, 0), QPoint(59, 39)})
+            QVERIFY2(near(grabbed.pixel(inside), shown), qPrintable(QString::number(grabbed.pixel(inside), 16)));
+        for (const QPoint outside : {QPoint(60, 0), QPoint(0, 40), QPoint(99, 79)})
+            QCOMPARE(grabbed.pixel(outside), qRgb(0, 0, 0));
+    }
+
     void usersOfThePictureWaitForTheWhole()
     {
         QTemporaryDir dir;
