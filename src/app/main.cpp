@@ -29,10 +29,14 @@ int main(int argc, char *argv[])
     // instead of ending the program with SIGXFSZ half-way through a save.
     std::signal(SIGXFSZ, SIG_IGN);
 
+    // A start on one picture file reads it while Qt and the window are set up: a picture of
+    // about a screen's size at once, a larger one once the screen is known.
+    const bool onePicture = arguments.size() == 1 && QFileInfo(arguments.first()).isFile();
+    if (onePicture)
+        PictureLoader::readAhead(arguments.first());
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
-    // A start on one picture file reads it while fonts and the window are set up.
-    if (arguments.size() == 1 && QFileInfo(arguments.first()).isFile())
+    if (onePicture)
         PictureLoader::readAhead(arguments.first());
     // Every window counts as a running instance for a later kiosk start, not only kiosks.
     markInstanceRunning();

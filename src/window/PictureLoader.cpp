@@ -64,7 +64,18 @@ void PictureLoader::readAhead(const QString &path)
     // is better not competing with the window being built, nor held before the first paint.
     QImageReader reader(path);
     const QScreen *screen = QGuiApplication::primaryScreen();
-    if (reader.format() == "jpeg" && screen) {
+    if (!screen) {
+        // Called before the application exists, the screen is not known yet: only a picture
+        // no larger than twice a full-HD screen is read now; a larger one waits for the
+        // screen to choose its road.
+        const QSize size = reader.size();
+        if (!size.isValid() || qint64(size.width()) * size.height() > qint64(2) * 1920 * 1080)
+            return;
+        startPicture = new Preloader([](const QString &file, QImage &into) { return loadLocal(file, into); });
+        startPicture->keepOnly({path});
+        return;
+    }
+    if (reader.format() == "jpeg") {
         const QSize size = reader.size();
         if (qint64(size.width()) * size.height() > qint64(screen->size().width()) * 2 * screen->size().height())
             return;

@@ -61,8 +61,9 @@ public:
 
     // The picture file a start names, read in the background while the window is built (a
     // PNG far larger than the screen begins its staged decode instead; a large JPEG is left
-    // to its staged decode at the load). The first load
-    // takes it, when it is the same unchanged file, and drops it otherwise.
+    // to its staged decode at the load). Called before the application exists, it reads
+    // only a picture of about a screen's size. The first load takes it, when it is the same
+    // unchanged file, and drops it otherwise.
     static void readAhead(const QString &path);
     static std::optional<QImage> takeReadAhead(const QString &path);
     ~PictureLoader();
