@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QUrl>
 
 namespace {
 constexpr int DefaultWidth = 1024;
@@ -27,6 +28,25 @@ constexpr int ToolPageTimeoutMs = 15000;
 constexpr int ToolAllowanceMs = 15000;
 // A copy is read whole; a snapshot is far below this.
 constexpr qint64 MaxCopyBytes = 256ll * 1024 * 1024;
+
+// The page is rendered from a copy of its text, so its relative pictures and styles are
+// found through a base address of the file's own folder, unless the page names its own.
+// The base goes after a doctype, which must stay first or the page lays out differently.
+QString withBaseFolder(QString html, const QString &htmlPath)
+{
+    if (html.contains(QLatin1String("<base"), Qt::CaseInsensitive))
+        return html;
+    const QString folder = QUrl::fromLocalFile(QFileInfo(htmlPath).absolutePath() + u'/').toString(QUrl::FullyEncoded);
+    const QString base = QLatin1String("<base href=\"") + folder.toHtmlEscaped() + QLatin1String("\">");
+    qsizetype at = 0;
+    while (at < html.size() && (html[at].isSpace() || html[at] == QChar(0xFEFF)))
+        ++at;
+    if (html.mid(at, 9).compare(QLatin1String("<!doctype"), Qt::CaseInsensitive) == 0) {
+        const qsizetype end = html.indexOf(u'>', at);
+        at = end < 0 ? html.size() : end + 1;
+    }
+    return html.insert(at, base);
+}
 
 bool isHtmlFile(const QString &address)
 {
@@ -169,7 +189,8 @@ bool PageSnapshots::render(const QString &address, bool silent, int widthPx, int
         component.setJpegQuality(95);
         component.setDelayTime(5000);
         written = SnapshotNames::besideHtmlPath(path);
-        return component.snapHtmlString(QString::fromUtf8(file.readAll()), written) || failed();
+        return component.snapHtmlString(withBaseFolder(QString::fromUtf8(file.readAll()), path), written)
+            || failed();
     }
 
     if (widthPx == 0)

@@ -185,20 +185,22 @@ private slots:
         QVERIFY(QDir(s.content).entryList({QStringLiteral("*.tmp"), QStringLiteral("*.new")}, QDir::Files).isEmpty());
     }
 
-    // A local HTML file: its picture beside it.
+    // A local HTML file: its picture beside it, with the page's own relative picture in place.
     void localHtmlFile()
     {
         SnapshotRun s;
         const QString folder = s.box.path(QStringLiteral("pages"));
-        QDir().mkpath(folder);
+        QDir().mkpath(folder + QStringLiteral("/parts"));
+        QVERIFY(solid(BlockPlace.size(), Qt::green).save(folder + QStringLiteral("/parts/green block.png")));
         QFile f(folder + QStringLiteral("/Welcome.html"));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(blockPage("#00ff00"));
+        f.write("<!doctype html><html><body style='margin:0;background:#ffffff'>"
+                "<img src='parts/green block.png' style='position:absolute;left:100px;top:50px'></body></html>");
         f.close();
         const RunResult r = s.snapshot(f.fileName());
         QCOMPARE(r.exitCode, 0);
         const QImage beside(folder + QStringLiteral("/Welcome.jpg"));
-        QCOMPARE(beside.size(), QSize(1024, 768));
+        QVERIFY2(beside.size() == QSize(1024, 768), qPrintable(s.log().join(u'\n') + r.err));
         QVERIFY(blockAtItsPlace(beside, Qt::green));
         QVERIFY(s.log().isEmpty());
     }
