@@ -227,6 +227,10 @@ std::optional<WebSnapshot> webSnapshot(const QString &line)
     } else {
         shot.address = line.mid(4).trimmed();
     }
+    // A path with spaces arrives quoted from the joined command line; the quotes are not
+    // part of the file's name.
+    if (shot.address.size() >= 2 && shot.address.startsWith(u'"') && shot.address.endsWith(u'"'))
+        shot.address = shot.address.mid(1, shot.address.size() - 2);
     return shot;
 }
 

@@ -177,6 +177,9 @@ private slots:
         QTest::newRow("web- other engine") << "web- /pages/a.html" << true << "/pages/a.html" << false << true;
         QTest::newRow("webcam.jpg is a snapshot request") << "webcam.jpg" << true << "am.jpg" << false << false;
         QTest::newRow("not web") << "/pics/web.jpg" << false << "" << false << false;
+        QTest::newRow("a quoted path with spaces")
+            << "web \"/my pages/a.html\"" << true << "/my pages/a.html" << false << false;
+        QTest::newRow("a lone quote stays") << "web \"" << true << "\"" << false << false;
     }
     void webSnapshots()
     {

@@ -189,7 +189,7 @@ private slots:
     void localHtmlFile()
     {
         SnapshotRun s;
-        const QString folder = s.box.path(QStringLiteral("pages"));
+        const QString folder = s.box.path(QStringLiteral("my pages"));
         QDir().mkpath(folder + QStringLiteral("/parts"));
         QVERIFY(solid(BlockPlace.size(), Qt::green).save(folder + QStringLiteral("/parts/green block.png")));
         QFile f(folder + QStringLiteral("/Welcome.html"));
