@@ -122,12 +122,15 @@ private slots:
         // larger than it.
         const QRect label(33, 17, 0, 0);
         QRect shown;
+        // The window may open at its form's size for a moment before it fits the label: wait
+        // for the fitted window, whose grab is as large as its geometry.
         QVERIFY(waitFor([&] {
             const QRect g = geometry(s.window);
-            if (g.width() <= 67 || g.height() <= 33)
+            if (g.width() <= 67 || g.height() <= 33 || g.width() >= 267)
                 return false;
+            const QImage shot = grab(s.window);
             shown = QRect(label.topLeft(), QSize(g.width() - 67, g.height() - 33));
-            return brightPixels(grab(s.window), shown) > 20;
+            return shot.size() == g.size() && brightPixels(shot, shown) > 20;
         }));
         // Five letters of a fixed-width font: wider than tall, and nothing bright outside.
         QVERIFY(shown.width() > shown.height());
