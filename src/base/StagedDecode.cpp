@@ -19,6 +19,20 @@ struct StagedDecode::Ending {
     std::mutex lock;
     bool ended = false;
     std::function<void()> told;
+
+    // Hands the whole picture over, then tells whoever asked to hear of it.
+    void finish(std::promise<QImage> &promise, QImage whole)
+    {
+        promise.set_value(std::move(whole));
+        std::function<void()> then;
+        {
+            std::lock_guard guard(lock);
+            ended = true;
+            then = std::move(told);
+        }
+        if (then)
+            then();
+    }
 };
 
 // The picture a top-down decode writes into, shared with the parts shown from it. The
@@ -200,15 +214,7 @@ std::optional<StagedDecode> StagedDecode::startRows(const QString &path, QSize l
             rows->ended = true;
         }
         rows->advanced.notify_all();
-        promise->set_value(std::move(whole));
-        std::function<void()> told;
-        {
-            std::lock_guard guard(ending->lock);
-            ending->ended = true;
-            told = std::move(ending->told);
-        }
-        if (told)
-            told();
+        ending->finish(*promise, std::move(whole));
     });
     return staged;
 }
@@ -244,15 +250,7 @@ std::optional<StagedDecode> StagedDecode::start(const QString &path, QSize large
         QImage whole;
         if (!PictureDecoder::loadStandard(path, whole))
             whole = QImage();
-        promise->set_value(std::move(whole));
-        std::function<void()> told;
-        {
-            std::lock_guard guard(ending->lock);
-            ending->ended = true;
-            told = std::move(ending->told);
-        }
-        if (told)
-            told();
+        ending->finish(*promise, std::move(whole));
     });
     return staged;
 }

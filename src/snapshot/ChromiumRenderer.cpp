@@ -91,17 +91,9 @@ RenderResult ChromiumRenderer::render(const RenderRequest &request,
         return RenderResult::failure(SnapshotError::WriteFailed,
                                      QLatin1String("Cannot make a temporary folder: ") + work.errorString());
 
-    QString address = request.address;
-    if (request.pageText) {
-        QFile page(work.filePath(QStringLiteral("page.html")));
-        if (!page.open(QIODevice::WriteOnly) || page.write(request.html.toUtf8()) < 0)
-            return RenderResult::failure(SnapshotError::WriteFailed, QLatin1String("Cannot write the page: ")
-                                                                         + page.errorString());
-        page.close();
-        address = QUrl::fromLocalFile(page.fileName()).toString();
-    } else if (!address.contains(QLatin1String("://"))) {
-        address = QUrl::fromLocalFile(QFileInfo(address).absoluteFilePath()).toString();
-    }
+    QString address;
+    if (std::optional<RenderResult> failed = pageAddress(request, work, address))
+        return *failed;
 
     const QString shot = work.filePath(QStringLiteral("shot.png"));
     // The browser's files stay inside the private folder.

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 // What can go wrong with a snapshot, as numbers for the error log.
@@ -56,6 +57,13 @@ struct RenderResult {
         return {QImage(), error, std::move(description)};
     }
 };
+
+class QTemporaryDir;
+
+// What a renderer that runs another program loads: a page given as text is written to
+// "page.html" in the work folder, and a local path becomes a file address. A failure when
+// the page cannot be written; address is set otherwise.
+std::optional<RenderResult> pageAddress(const RenderRequest &request, const QTemporaryDir &work, QString &address);
 
 // A render engine. render() blocks until the picture is there or the request failed; the
 // progress callback hears the elapsed time now and then, so a caller can show that it works.

@@ -3,7 +3,11 @@
 #include "snapshot/ChromiumRenderer.h"
 #include "snapshot/ToolRenderer.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QSaveFile>
 
 namespace SnapshotLimits {
@@ -14,6 +18,22 @@ int pageTimeoutMs()
     return ok && fromEnv > 0 ? qMin(fromEnv, PageTimeoutMs) : PageTimeoutMs;
 }
 } // namespace SnapshotLimits
+
+std::optional<RenderResult> pageAddress(const RenderRequest &request, const QTemporaryDir &work, QString &address)
+{
+    address = request.address;
+    if (request.pageText) {
+        QFile page(work.filePath(QStringLiteral("page.html")));
+        if (!page.open(QIODevice::WriteOnly) || page.write(request.html.toUtf8()) < 0)
+            return RenderResult::failure(SnapshotError::WriteFailed, QLatin1String("Cannot write the page: ")
+                                                                         + page.errorString());
+        page.close();
+        address = QUrl::fromLocalFile(page.fileName()).toString();
+    } else if (!address.contains(QLatin1String("://"))) {
+        address = QUrl::fromLocalFile(QFileInfo(address).absoluteFilePath()).toString();
+    }
+    return std::nullopt;
+}
 
 RendererFactory installedRenderers(const QString &programFolder)
 {

@@ -46,15 +46,9 @@ RenderResult ToolRenderer::render(const RenderRequest &request, const std::funct
     if (!work.isValid())
         return RenderResult::failure(SnapshotError::WriteFailed,
                                      QLatin1String("Cannot make a temporary folder: ") + work.errorString());
-    QString address = request.address;
-    if (request.pageText) {
-        QFile page(work.filePath(QStringLiteral("page.html")));
-        if (!page.open(QIODevice::WriteOnly) || page.write(request.html.toUtf8()) < 0)
-            return RenderResult::failure(SnapshotError::WriteFailed, QLatin1String("Cannot write the page: ")
-                                                                         + page.errorString());
-        page.close();
-        address = QUrl::fromLocalFile(page.fileName()).toString();
-    }
+    QString address;
+    if (std::optional<RenderResult> failed = pageAddress(request, work, address))
+        return *failed;
     const QString shot = work.filePath(QStringLiteral("shot.png"));
     const BoundedRun run = runBounded(m_tool, arguments(request, address, shot),
                                       QProcessEnvironment::systemEnvironment(),
