@@ -1,6 +1,7 @@
 #include "base/PictureDecoder.h"
 
 #include "base/BaseLog.h"
+#include "base/PictureMemory.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -25,7 +26,17 @@ bool read(const QString &path, QImage &into)
     reader.setAutoTransform(true);
     reader.setAllocationLimit(AllocationLimitMb);
     // Read into a fresh image and move it over, so a failed read leaves 'into' untouched.
+    // JPEG and PNG decode into an image of the right size and format when given one, so a
+    // large opaque one gets picture memory. See-through pictures are left to QImage: they are
+    // converted in place later, which Qt does only in memory of its own.
     QImage image;
+    if (reader.format() == "jpeg" || reader.format() == "png") {
+        const QSize size = reader.size();
+        const QImage::Format format = reader.imageFormat();
+        if (size.isValid() && qint64(size.width()) * size.height() * 4 <= qint64(AllocationLimitMb) * 1024 * 1024
+            && QImage::toPixelFormat(format).alphaUsage() == QPixelFormat::IgnoresAlpha)
+            image = PictureMemory::blankPicture(size, format);
+    }
     if (!reader.read(&image)) {
         qCInfo(baseLog).noquote() << "cannot decode" << path << "-" << reader.errorString();
         return false;

@@ -2,6 +2,7 @@
 
 #include "base/BaseLog.h"
 #include "base/PictureDecoder.h"
+#include "base/PictureMemory.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -174,7 +175,7 @@ std::optional<StagedDecode> StagedDecode::startRows(const QString &path, QSize l
         png_uint_32 xPerMetre = 0, yPerMetre = 0;
         bool decoded = false, trailingText = false;
         if (decode.end && readRowHeader(decode, size, xPerMetre, yPerMetre)) {
-            QImage picture(size, QImage::Format_RGB32);
+            QImage picture = PictureMemory::blankPicture(size, QImage::Format_RGB32);
             if (!picture.isNull()) {
                 if (xPerMetre > 0 && yPerMetre > 0) {
                     picture.setDotsPerMeterX(int(xPerMetre));
