@@ -7,9 +7,11 @@
 #include "window/Artwork.h"
 #include "window/FlowView.h"
 #include "window/ImageBox.h"
+#include "window/PictureLoader.h"
 #include "window/PictureView.h"
 #include "window/ProgressLine.h"
 #include "window/SaveStrip.h"
+#include "window/SurfaceWarmUp.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,6 +35,10 @@ MirrorWindow::MirrorWindow(const MirrorServices &services, WindowRegistry &regis
     }();
     if (startUnfocused && !isClone)
         setAttribute(Qt::WA_ShowWithoutActivating);
+    // A start on a picture read ahead knows the window's size already: its drawing surface
+    // is readied while the rest is built.
+    if (const QSize pictureSize = PictureLoader::readAheadSize(); !isClone && pictureSize.isValid())
+        m_surfaceWarmUp = std::make_unique<SurfaceWarmUp>(*this, pictureSize);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);

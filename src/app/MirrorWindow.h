@@ -4,6 +4,7 @@
 #include <memory>
 
 class MirrorController;
+class SurfaceWarmUp;
 class WindowRegistry;
 struct MirrorServices;
 
@@ -28,6 +29,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    std::unique_ptr<SurfaceWarmUp> m_surfaceWarmUp;
     std::unique_ptr<MirrorController> m_controller;
     // The key being handled, to tell a key handed over once more from a nested event loop
     // from a new press.

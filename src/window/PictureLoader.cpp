@@ -30,9 +30,22 @@ bool PictureLoader::loadLocal(const QString &path, QImage &into, bool *overWhite
 }
 
 namespace {
+// The size a picture shows at: turned pictures swap their sides.
+QSize shownSize(QImageReader &reader)
+{
+    const QSize size = reader.size();
+    return reader.transformation() & QImageIOHandler::TransformationRotate90 ? size.transposed() : size;
+}
+
 // Set once, before the first window exists, and taken by the first load.
 Preloader *startPicture = nullptr;
+// The size the picture read ahead before the application exists shows at.
+QSize startPictureSize;
 std::optional<StagedDecode> startStaged;
+
+// Before the screen is known only a picture no larger than twice a full-HD screen is read; a
+// larger one waits for the screen to choose its road.
+constexpr qint64 MostPixelsBeforeTheScreen = qint64(2) * 1920 * 1080;
 } // namespace
 
 std::optional<StagedDecode> PictureLoader::stagedDecode(const QString &path)
@@ -62,6 +75,8 @@ void PictureLoader::readAhead(const QString &path)
         return;
     // A large JPEG is left to the load: its part decodes on its own, and the whole picture
     // is better not competing with the window being built, nor held before the first paint.
+    // The header is read here, even before the application exists: Qt's picture plugins
+    // are not to be loaded for the first time while it sets up.
     QImageReader reader(path);
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen) {
@@ -69,10 +84,11 @@ void PictureLoader::readAhead(const QString &path)
         // no larger than twice a full-HD screen is read now; a larger one waits for the
         // screen to choose its road.
         const QSize size = reader.size();
-        if (!size.isValid() || qint64(size.width()) * size.height() > qint64(2) * 1920 * 1080)
+        if (!size.isValid() || qint64(size.width()) * size.height() > MostPixelsBeforeTheScreen)
             return;
         startPicture = new Preloader([](const QString &file, QImage &into) { return loadLocal(file, into); });
         startPicture->keepOnly({path});
+        startPictureSize = shownSize(reader);
         return;
     }
     if (reader.format() == "jpeg") {
@@ -86,6 +102,12 @@ void PictureLoader::readAhead(const QString &path)
         return;
     startPicture = new Preloader([](const QString &file, QImage &into) { return loadLocal(file, into); });
     startPicture->keepOnly({path});
+    // Its size is not told: a picture this call reads may be far too large to show at all.
+}
+
+QSize PictureLoader::readAheadSize()
+{
+    return startPicture ? startPictureSize : QSize();
 }
 
 std::optional<QImage> PictureLoader::takeReadAhead(const QString &path)

@@ -72,7 +72,9 @@ QByteArray pngClaimingHugeSize()
     for (quint32 v : {60000u, 60000u})
         ihdr += char(v >> 24) + QByteArray() + char(v >> 16) + char(v >> 8) + char(v);
     ihdr += QByteArray("\x08\x06\x00\x00\x00", 5);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IEND", {});
+    // A few rows of pixels, so the header reads as a picture's; the rest is missing.
+    const QByteArray rows = qCompress(QByteArray((60000 * 4 + 1) * 4, '\0'), 9).mid(4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", rows) + chunk("IEND", {});
 }
 
 // One transparent pixel.
@@ -131,6 +133,18 @@ private slots:
         QCOMPARE(image.size(), size);
         if (rightHalf)
             QCOMPARE(image.pixel(30, 10), rightHalf);
+    }
+
+    // Once the application exists a start's picture is read ahead without telling the window
+    // a size to ready its surface for: the picture may be far too large ever to show.
+    void noSurfaceSizeForABomb()
+    {
+        QTemporaryDir dir;
+        const QString bomb = dir.filePath(QStringLiteral("bomb.png"));
+        writeBytes(bomb, pngClaimingHugeSize());
+        PictureLoader::readAhead(bomb);
+        QCOMPARE(PictureLoader::readAheadSize(), QSize());
+        QVERIFY(!PictureLoader::takeReadAhead(bomb));
     }
 
     void failedLoadChangesNothing()
