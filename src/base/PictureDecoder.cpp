@@ -14,7 +14,8 @@ bool isPlainFile(const QString &path)
 }
 
 namespace {
-bool read(const QString &path, QImage &into)
+// A reader as every decode here wants it; false for what is never opened.
+bool prepare(const QString &path, QImageReader &reader)
 {
     if (path.isEmpty())
         return false;
@@ -22,9 +23,25 @@ bool read(const QString &path, QImage &into)
         qCInfo(baseLog).noquote() << "cannot decode" << path << "- not a plain file";
         return false;
     }
-    QImageReader reader(path);
+    reader.setFileName(path);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(AllocationLimitMb);
+    return true;
+}
+
+bool decode(QImageReader &reader, const QString &path, QImage &image)
+{
+    if (reader.read(&image))
+        return true;
+    qCInfo(baseLog).noquote() << "cannot decode" << path << "-" << reader.errorString();
+    return false;
+}
+
+bool read(const QString &path, QImage &into)
+{
+    QImageReader reader;
+    if (!prepare(path, reader))
+        return false;
     // Read into a fresh image and move it over, so a failed read leaves 'into' untouched.
     // JPEG and PNG decode into an image of the right size and format when given one, so a
     // large opaque one gets picture memory. See-through pictures are left to QImage: they are
@@ -37,10 +54,8 @@ bool read(const QString &path, QImage &into)
             && QImage::toPixelFormat(format).alphaUsage() == QPixelFormat::IgnoresAlpha)
             image = PictureMemory::blankPicture(size, format);
     }
-    if (!reader.read(&image)) {
-        qCInfo(baseLog).noquote() << "cannot decode" << path << "-" << reader.errorString();
+    if (!decode(reader, path, image))
         return false;
-    }
     into = std::move(image);
     return true;
 }
@@ -49,6 +64,12 @@ bool read(const QString &path, QImage &into)
 bool loadStandard(const QString &path, QImage &into)
 {
     return read(path, into);
+}
+
+bool decodeInto(const QString &path, QImage &target)
+{
+    QImageReader reader;
+    return prepare(path, reader) && decode(reader, path, target);
 }
 
 bool loadOverBackground(const QString &path, QRgb background, QImage &into)

@@ -15,6 +15,10 @@ bool isPlainFile(const QString &path);
 // The usual road: bitmap, JPEG, GIF (first frame), icons and the other formats Qt reads.
 // 'into' is replaced only on success.
 bool loadStandard(const QString &path, QImage &into);
+// Decodes into 'target' itself when it has the picture's size and format (the JPEG and PNG
+// decoders write into such an image) and replaces it otherwise. A failed decode may leave
+// part of the picture written.
+bool decodeInto(const QString &path, QImage &target);
 // Transparent parts are flattened over the background colour, whatever the file's format.
 bool loadOverBackground(const QString &path, QRgb background, QImage &into);
 // Flattens an image's transparency over a colour in place, leaving an opaque image.

@@ -5,6 +5,7 @@
 #include "base/PictureMemory.h"
 
 #include <QFile>
+#include <QColorSpace>
 #include <QImageReader>
 #include <QThreadPool>
 #include <QtEndian>
@@ -240,17 +241,39 @@ std::optional<StagedDecode> StagedDecode::start(const QString &path, QSize large
     if (qint64(size.width()) * size.height() * 4 > qint64(PictureDecoder::AllocationLimitMb) * 1024 * 1024)
         return std::nullopt;
 
+    auto canvas = std::make_shared<QImage>(PictureMemory::blankPicture(size, reader.imageFormat()));
+    if (canvas->isNull())
+        return std::nullopt;
+    uchar *const bits = canvas->bits();
+
     auto promise = std::make_shared<std::promise<QImage>>();
     StagedDecode staged;
     staged.m_path = path;
     staged.m_size = size;
     staged.m_whole = promise->get_future().share();
     staged.m_ending = std::make_shared<Ending>();
+    staged.m_canvas = canvas;
+    staged.m_canvasBits = bits;
     // The global pool is waited for when the application ends, so no decode outlives it.
-    QThreadPool::globalInstance()->start([path, promise, ending = staged.m_ending] {
+    QThreadPool::globalInstance()->start([path, promise, ending = staged.m_ending, canvas, bits]() mutable {
+        // Written through an image of its own over the canvas, which takes what the decoder
+        // tells of the picture afterwards.
+        QImage target(bits, canvas->width(), canvas->height(), canvas->bytesPerLine(), canvas->format());
         QImage whole;
-        if (!PictureDecoder::loadStandard(path, whole))
-            whole = QImage();
+        if (PictureDecoder::decodeInto(path, target)) {
+            if (target.constBits() == bits) {
+                canvas->setDotsPerMeterX(target.dotsPerMeterX());
+                canvas->setDotsPerMeterY(target.dotsPerMeterY());
+                canvas->setOffset(target.offset());
+                canvas->setColorSpace(target.colorSpace());
+                for (const QString &key : target.textKeys())
+                    canvas->setText(key, target.text(key));
+                whole = *canvas;
+            } else {
+                whole = target;
+            }
+        }
+        canvas.reset();
         ending->finish(*promise, std::move(whole));
     });
     return staged;
@@ -278,7 +301,12 @@ QImage StagedDecode::decodePart(const QRect &rect) const
     reader.setAutoTransform(true);
     reader.setAllocationLimit(PictureDecoder::AllocationLimitMb);
     reader.setClipRect(wanted);
-    QImage part;
+    // Decoded into its place in the whole picture's memory, which the part keeps.
+    const qsizetype bytesPerLine = m_canvas->bytesPerLine();
+    QImage part(m_canvasBits + wanted.top() * bytesPerLine + wanted.left() * (m_canvas->depth() / 8), wanted.width(),
+                wanted.height(), bytesPerLine, m_canvas->format(),
+                [](void *kept) { delete static_cast<std::shared_ptr<QImage> *>(kept); },
+                new std::shared_ptr<QImage>(m_canvas));
     if (!reader.read(&part) || part.size() != wanted.size()) {
         qCInfo(baseLog).noquote() << "cannot decode a part of" << m_path << "-" << reader.errorString();
         return {};

@@ -45,4 +45,10 @@ private:
     // Set for a picture decoded top down: how far its rows have come.
     struct Rows;
     std::shared_ptr<Rows> m_rows;
+    // Otherwise the whole picture's memory, allocated before its decode: a part is decoded
+    // into its place there, so the screen's part is never a second picture. Both decodes
+    // write the same values there (a part decodes to exactly the whole's pixels).
+    // Held by pointer: the image itself is never copied while the decodes write into it.
+    std::shared_ptr<QImage> m_canvas;
+    uchar *m_canvasBits = nullptr;
 };

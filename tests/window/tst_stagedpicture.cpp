@@ -110,6 +110,8 @@ private slots:
         const QImage whole = staged->takeWhole();
         QCOMPARE(whole, usual);
         QCOMPARE(whole.format(), usual.format());
+        // One picture in memory: the part shown first is a view of the whole picture.
+        QVERIFY(first.constBits() >= whole.constBits() && first.constBits() < whole.constBits() + whole.sizeInBytes());
         QCOMPARE(whole.dotsPerMeterX(), usual.dotsPerMeterX());
         QCOMPARE(whole.dotsPerMeterY(), usual.dotsPerMeterY());
     }
