@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScopedValueRollback>
+#include <QScreen>
 
 MirrorWindow::MirrorWindow(const MirrorServices &services, WindowRegistry &registry, bool isClone)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -35,10 +36,12 @@ MirrorWindow::MirrorWindow(const MirrorServices &services, WindowRegistry &regis
     }();
     if (startUnfocused && !isClone)
         setAttribute(Qt::WA_ShowWithoutActivating);
-    // A start on a picture read ahead knows the window's size already: its drawing surface
-    // is readied while the rest is built.
-    if (const QSize pictureSize = PictureLoader::readAheadSize(); !isClone && pictureSize.isValid())
-        m_surfaceWarmUp = std::make_unique<SurfaceWarmUp>(*this, pictureSize);
+    // A start on one picture knows the window's size already: the part of its drawing
+    // surface the screen will show is readied while the rest is built. (A window larger than
+    // the screen shows from the screen's top left corner.)
+    const QSize pictureSize = PictureLoader::readAheadSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && !isClone && pictureSize.isValid())
+        m_surfaceWarmUp = std::make_unique<SurfaceWarmUp>(*this, pictureSize, QRect(QPoint(), screen->size()));
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);

@@ -39,7 +39,7 @@ QSize shownSize(QImageReader &reader)
 
 // Set once, before the first window exists, and taken by the first load.
 Preloader *startPicture = nullptr;
-// The size the picture read ahead before the application exists shows at.
+// The size the start's picture shows at, until the first load takes the picture.
 QSize startPictureSize;
 std::optional<StagedDecode> startStaged;
 
@@ -91,27 +91,36 @@ void PictureLoader::readAhead(const QString &path)
         startPictureSize = shownSize(reader);
         return;
     }
+    // A picture that decodes in stages tells its size, as does a large JPEG, which stages at
+    // the load; both are within the decoder's allocation limit. The others are read ahead
+    // without telling it: such a picture may be far too large to show at all.
     if (reader.format() == "jpeg") {
         const QSize size = reader.size();
-        if (qint64(size.width()) * size.height() > qint64(screen->size().width()) * 2 * screen->size().height())
+        if (qint64(size.width()) * size.height() > qint64(screen->size().width()) * 2 * screen->size().height()) {
+            if (reader.transformation() == QImageIOHandler::TransformationNone
+                && qint64(size.width()) * size.height() * 4 <= qint64(PictureDecoder::AllocationLimitMb) * 1024 * 1024)
+                startPictureSize = size;
             return;
+        }
     }
     // Another picture far larger than the screen (a PNG shown from its top rows) starts its
     // staged decode now, so the rows are in by the time the window is; the first load takes it.
-    if ((startStaged = stagedDecode(path)))
+    if ((startStaged = stagedDecode(path))) {
+        startPictureSize = startStaged->size();
         return;
+    }
     startPicture = new Preloader([](const QString &file, QImage &into) { return loadLocal(file, into); });
     startPicture->keepOnly({path});
-    // Its size is not told: a picture this call reads may be far too large to show at all.
 }
 
 QSize PictureLoader::readAheadSize()
 {
-    return startPicture ? startPictureSize : QSize();
+    return startPictureSize;
 }
 
 std::optional<QImage> PictureLoader::takeReadAhead(const QString &path)
 {
+    startPictureSize = QSize();
     if (!startPicture)
         return std::nullopt;
     std::optional<QImage> picture = startPicture->take(path);
@@ -125,6 +134,7 @@ PictureLoader::~PictureLoader()
 {
     delete std::exchange(startPicture, nullptr);
     startStaged.reset();
+    startPictureSize = QSize();
 }
 
 void PictureLoader::loadPicture(const QString &source)

@@ -66,9 +66,10 @@ public:
     // unchanged file, and drops it otherwise.
     static void readAhead(const QString &path);
     static std::optional<QImage> takeReadAhead(const QString &path);
-    // The size of the picture read ahead before the application existed (no larger than
-    // twice a full-HD screen), so the window can ready a surface of that size meanwhile;
-    // invalid for any other start, and once the first load took the picture.
+    // The size the start's picture shows at, so the window can ready its surface meanwhile:
+    // told for a picture read ahead before the application existed (no larger than twice a
+    // full-HD screen) and for one decoded in stages, not for others (whose size may be far
+    // beyond what can be shown); invalid once the first load took the picture.
     static QSize readAheadSize();
     ~PictureLoader();
 

@@ -10,28 +10,43 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
-void bringIn(const uchar *bits, qsizetype length)
+// Brings in the bytes [from, from + length) of the surface.
+void bringIn(const uchar *from, qsizetype length, std::uintptr_t page)
 {
-    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t start = std::uintptr_t(bits) & ~(page - 1);
+    const std::uintptr_t start = std::uintptr_t(from) & ~(page - 1);
     // The kernel maps every page in one call instead of one fault each...
-    madvise(reinterpret_cast<void *>(start), std::size_t(length) + (std::uintptr_t(bits) - start), MADV_POPULATE_WRITE);
+    madvise(reinterpret_cast<void *>(start), std::size_t(length) + (std::uintptr_t(from) - start), MADV_POPULATE_WRITE);
     // ...and reading each page once makes it present for this process, which on a virtual
     // machine still traps at a page's first touch. Only reads: the surface is Qt's.
     unsigned sum = 0;
-    for (qsizetype at = 0; at < length; at += qsizetype(page))
-        sum += __atomic_load_n(bits + at, __ATOMIC_RELAXED);
+    for (std::uintptr_t at = start; at < std::uintptr_t(from) + std::uintptr_t(length); at += page)
+        sum += __atomic_load_n(reinterpret_cast<const uchar *>(std::max(at, std::uintptr_t(from))), __ATOMIC_RELAXED);
     (void)sum;
+}
+
+// Brings in the lines of 'area', each from its left to its right edge only: of a window
+// larger than the screen the first paint fills only what the screen shows.
+void bringInArea(const uchar *bits, qsizetype bytesPerLine, int bytesPerPixel, QRect area, int width)
+{
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    if (area.left() == 0 && area.width() == width) {
+        bringIn(bits + area.top() * bytesPerLine, area.height() * bytesPerLine, page);
+        return;
+    }
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        bringIn(bits + y * bytesPerLine + area.left() * bytesPerPixel, qsizetype(area.width()) * bytesPerPixel, page);
 }
 } // namespace
 
-SurfaceWarmUp::SurfaceWarmUp(QWidget &window, QSize size)
+SurfaceWarmUp::SurfaceWarmUp(QWidget &window, QSize size, QRect onScreen)
     : m_widget(&window), m_size(size)
 {
-    if (!window.isWindow() || size.isEmpty())
+    const QRect area = onScreen & QRect(QPoint(), size);
+    if (!window.isWindow() || size.isEmpty() || area.isEmpty())
         return;
     window.winId(); // the native window and its surface
     QBackingStore *store = window.backingStore();
@@ -44,12 +59,16 @@ SurfaceWarmUp::SurfaceWarmUp(QWidget &window, QSize size)
         return;
     const auto *surface = static_cast<const QImage *>(device);
     const uchar *bits = surface->constBits();
-    const qsizetype length = surface->sizeInBytes();
-    if (!bits || length <= 0)
+    const qsizetype bytesPerLine = surface->bytesPerLine();
+    const int bytesPerPixel = surface->depth() / 8;
+    // A surface of a size other than asked for (a scaled screen) is left alone.
+    if (!bits || surface->size() != size || bytesPerPixel <= 0)
         return;
     m_window->installEventFilter(this);
     window.installEventFilter(this);
-    m_bringingIn = std::async(std::launch::async, [bits, length] { bringIn(bits, length); });
+    m_bringingIn = std::async(std::launch::async, [bits, bytesPerLine, bytesPerPixel, area, width = size.width()] {
+        bringInArea(bits, bytesPerLine, bytesPerPixel, area, width);
+    });
     m_started = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 
 #include <future>
@@ -18,7 +19,9 @@ class QWindow;
 // window's end and this object's end.
 class SurfaceWarmUp : public QObject {
 public:
-    SurfaceWarmUp(QWidget &window, QSize size);
+    // 'onScreen' is the part of the window the screen will show, in the window's own
+    // coordinates: only that part is brought in.
+    SurfaceWarmUp(QWidget &window, QSize size, QRect onScreen);
     ~SurfaceWarmUp() override;
 
     // Waits for the worker, if one runs; afterwards this object does nothing.

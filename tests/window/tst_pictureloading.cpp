@@ -135,16 +135,32 @@ private slots:
             QCOMPARE(image.pixel(30, 10), rightHalf);
     }
 
-    // Once the application exists a start's picture is read ahead without telling the window
-    // a size to ready its surface for: the picture may be far too large ever to show.
-    void noSurfaceSizeForABomb()
+    // Once the application exists a start's picture tells the window its size only when it
+    // decodes in stages (within the decoder's limits): a bomb's claimed size never.
+    void surfaceSizeOnceTheScreenIsKnown_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("told");
+        QTest::newRow("large JPEG") << "large.jpg" << QSize(3000, 2000);
+        QTest::newRow("decompression bomb") << "bomb.png" << QSize();
+    }
+    void surfaceSizeOnceTheScreenIsKnown()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, told);
         QTemporaryDir dir;
-        const QString bomb = dir.filePath(QStringLiteral("bomb.png"));
-        writeBytes(bomb, pngClaimingHugeSize());
-        PictureLoader::readAhead(bomb);
+        const QString path = dir.filePath(name);
+        if (told.isValid()) {
+            QImage picture(told, QImage::Format_RGB32);
+            picture.fill(Qt::darkGreen);
+            QVERIFY(picture.save(path));
+        } else {
+            writeBytes(path, pngClaimingHugeSize());
+        }
+        PictureLoader::readAhead(path);
+        QCOMPARE(PictureLoader::readAheadSize(), told);
+        QVERIFY(!PictureLoader::takeReadAhead(path));
         QCOMPARE(PictureLoader::readAheadSize(), QSize());
-        QVERIFY(!PictureLoader::takeReadAhead(bomb));
     }
 
     void failedLoadChangesNothing()

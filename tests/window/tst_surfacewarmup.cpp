@@ -40,6 +40,7 @@ private slots:
     {
         QTest::addColumn<QString>("before");
         QTest::newRow("nothing") << "";
+        QTest::newRow("larger than its screen") << "screen";
         QTest::newRow("resized before it shows") << "resize";
         QTest::newRow("shown, then resized") << "resize shown";
         QTest::newRow("native window made again") << "flags";
@@ -52,7 +53,9 @@ private slots:
         Painted readied;
         readied.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         readied.resize(320, 240);
-        SurfaceWarmUp warmUp(readied, QSize(640, 480));
+        // Of a window larger than the screen only the screen's part is brought in.
+        const QRect onScreen = before == QLatin1String("screen") ? QRect(0, 0, 333, 211) : QRect(0, 0, 640, 480);
+        SurfaceWarmUp warmUp(readied, QSize(640, 480), onScreen);
         QVERIFY(warmUp.started());
         QCOMPARE(readied.backingStore()->size(), QSize(640, 480));
 
@@ -80,11 +83,11 @@ private slots:
     {
         // The window goes at once, as a start whose picture cannot load drops its window.
         auto window = std::make_unique<Painted>();
-        auto warmUp = std::make_unique<SurfaceWarmUp>(*window, QSize(1920, 1080));
+        auto warmUp = std::make_unique<SurfaceWarmUp>(*window, QSize(1920, 1080), QRect(0, 0, 1920, 1080));
         warmUp.reset();
         window.reset();
         auto other = std::make_unique<Painted>();
-        SurfaceWarmUp second(*other, QSize(1920, 1080));
+        SurfaceWarmUp second(*other, QSize(1920, 1080), QRect(0, 0, 1000, 500));
         other->winId();
         other->windowHandle()->destroy(); // the surface's window goes first
         second.wait();
@@ -94,8 +97,9 @@ private slots:
     {
         QWidget parent;
         QWidget child(&parent);
-        QVERIFY(!SurfaceWarmUp(parent, QSize()).started());
-        QVERIFY(!SurfaceWarmUp(child, QSize(100, 100)).started());
+        QVERIFY(!SurfaceWarmUp(parent, QSize(), QRect(0, 0, 100, 100)).started());
+        QVERIFY(!SurfaceWarmUp(parent, QSize(100, 100), QRect(200, 200, 10, 10)).started());
+        QVERIFY(!SurfaceWarmUp(child, QSize(100, 100), QRect(0, 0, 100, 100)).started());
     }
 };
 
