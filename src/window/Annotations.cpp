@@ -63,8 +63,8 @@ Annotations::Annotations(PictureView &pictureBox, QLabel &textLabel, DisplaySurf
     m_text.installEventFilter(this);
 
     Sticker first;
-    first.view = newStickerView(Artwork::sticker());
     first.picture = Artwork::sticker();
+    first.view = newStickerView(first.picture);
     m_stickers.push_back(std::move(first));
 }
 
