@@ -25,7 +25,7 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins
-  libx11-dev libxss-dev libxtst-dev libgl-dev libpng-dev
+  libx11-dev libxss-dev libxtst-dev libgl-dev libpng-dev libjpeg-dev
   # running under X, and the tools the end-to-end tests drive it with
   xvfb xauth xdotool imagemagick xclip x11-utils x11-xserver-utils xcompmgr
   fonts-dejavu-core python3 procps xdg-utils

@@ -1,6 +1,7 @@
 #include "base/PictureDecoder.h"
 
 #include "base/BaseLog.h"
+#include "base/JpegDecoder.h"
 #include "base/PictureMemory.h"
 
 #include <QFileInfo>
@@ -43,10 +44,16 @@ bool read(const QString &path, QImage &into)
     if (!prepare(path, reader))
         return false;
     // Read into a fresh image and move it over, so a failed read leaves 'into' untouched.
+    // A plain JPEG needs none of Qt's plugins; one that fails goes the usual road, which
+    // tells why.
+    QImage image;
+    if (JpegDecoder::decodePlain(path, image, AllocationLimitMb) == JpegDecoder::Result::Decoded) {
+        into = std::move(image);
+        return true;
+    }
     // JPEG and PNG decode into an image of the right size and format when given one, so a
     // large opaque one gets picture memory. See-through pictures are left to QImage: they are
     // converted in place later, which Qt does only in memory of its own.
-    QImage image;
     if (reader.format() == "jpeg" || reader.format() == "png") {
         const QSize size = reader.size();
         const QImage::Format format = reader.imageFormat();
@@ -60,6 +67,13 @@ bool read(const QString &path, QImage &into)
     return true;
 }
 } // namespace
+
+QSize headerSize(const QString &path)
+{
+    if (const std::optional<QSize> plain = JpegDecoder::plainSize(path))
+        return *plain;
+    return QImageReader(path).size();
+}
 
 bool loadStandard(const QString &path, QImage &into)
 {

@@ -12,6 +12,10 @@ inline constexpr int AllocationLimitMb = 1024;
 // ever, and a device never ends.
 bool isPlainFile(const QString &path);
 
+// The size of the picture in the file as its header tells it (before any turn); invalid
+// when it tells none. A plain JPEG's is read without Qt's plugins.
+QSize headerSize(const QString &path);
+
 // The usual road: bitmap, JPEG, GIF (first frame), icons and the other formats Qt reads.
 // 'into' is replaced only on success.
 bool loadStandard(const QString &path, QImage &into);

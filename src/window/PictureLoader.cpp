@@ -4,6 +4,7 @@
 
 #include "base/Captions.h"
 #include "base/FileHelpers.h"
+#include "base/JpegDecoder.h"
 #include "base/PictureDecoder.h"
 #include "content/Navigator.h"
 #include "window/DisplaySurface.h"
@@ -76,19 +77,22 @@ void PictureLoader::readAhead(const QString &path)
     // A large JPEG is left to the load: its part decodes on its own, and the whole picture
     // is better not competing with the window being built, nor held before the first paint.
     // The header is read here, even before the application exists: Qt's picture plugins
-    // are not to be loaded for the first time while it sets up.
+    // are not to be loaded for the first time on another thread while it sets up.
     QImageReader reader(path);
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen) {
         // Called before the application exists, the screen is not known yet: only a picture
         // no larger than twice a full-HD screen is read now; a larger one waits for the
         // screen to choose its road.
-        const QSize size = reader.size();
+        // A plain JPEG's header is read without Qt's plugins, so none is loaded before the
+        // application exists: its decode on another thread needs none either.
+        const std::optional<QSize> plain = JpegDecoder::plainSize(path);
+        const QSize size = plain ? *plain : reader.size();
         if (!size.isValid() || qint64(size.width()) * size.height() > MostPixelsBeforeTheScreen)
             return;
         startPicture = new Preloader([](const QString &file, QImage &into) { return loadLocal(file, into); });
         startPicture->keepOnly({path});
-        startPictureSize = shownSize(reader);
+        startPictureSize = plain ? *plain : shownSize(reader);
         return;
     }
     // A picture that decodes in stages tells its size, as does a large JPEG, which stages at

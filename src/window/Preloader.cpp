@@ -3,9 +3,9 @@
 #include "window/WindowLog.h"
 
 #include "base/FileHelpers.h"
+#include "base/PictureDecoder.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QThreadPool>
 
 #include <sys/stat.h>
@@ -164,7 +164,7 @@ void Preloader::keepOnly(const QStringList &sources)
             entry->stamp = *stamp;
             // The header says what the picture will take: one that would overrun the
             // budget is not read at all.
-            const QSize size = QImageReader(entry->source).size();
+            const QSize size = PictureDecoder::headerSize(entry->source);
             const qint64 expected = size.isValid() ? qint64(size.width()) * size.height() * 4 : 0;
             {
                 std::lock_guard guard(state->lock);

@@ -3,7 +3,10 @@
 // shows.
 #include "window/PictureLoader.h"
 
-#include <QImageWriter>
+#include "TurnedJpeg.h"
+
+#include <QBuffer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,13 +34,14 @@ private slots:
         const QString path = m_dir.filePath(name);
         QImage picture(written, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
-        QImageWriter writer(path);
-        if (turned) {
-            if (!writer.supportsOption(QImageIOHandler::ImageTransformation))
-                QSKIP("this Qt writes no orientation into JPEG files");
-            writer.setTransformation(QImageIOHandler::TransformationRotate90);
-        }
-        QVERIFY(writer.write(picture));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "jpeg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(turned ? withOrientationSix(bytes) : bytes);
+        file.close();
 
         PictureLoader::readAhead(path);
         QCOMPARE(PictureLoader::readAheadSize(), told);
