@@ -6,6 +6,7 @@
 #include "base/PictureDecoder.h"
 
 #include <QBuffer>
+#include <QNetworkAccessManager>
 #include <QImageReader>
 
 namespace {
@@ -17,13 +18,22 @@ constexpr qsizetype MaxLastGoodBytes = 1024 * 1024;
 KorvaPix::KorvaPix(QObject *parent)
     : QObject(parent), m_ownClock(std::make_unique<SystemClock>()), m_clock(*m_ownClock)
 {
-    m_network.setCache(nullptr);
 }
 
 KorvaPix::KorvaPix(const Clock &clock, QObject *parent)
     : QObject(parent), m_clock(clock)
 {
-    m_network.setCache(nullptr);
+}
+
+QNetworkAccessManager &KorvaPix::network()
+{
+    // Made at the first download: most windows never download, and making one costs time
+    // at every start.
+    if (!m_network) {
+        m_network = std::make_unique<QNetworkAccessManager>();
+        m_network->setCache(nullptr);
+    }
+    return *m_network;
 }
 
 KorvaPix::~KorvaPix()
@@ -52,7 +62,7 @@ void KorvaPix::startDownload(const QString &address, qint32 mode)
     m_startTick = ticks();
     m_address = address;
     m_mode = mode;
-    m_fetch = new WebFetch(m_network, address, m_options, nullptr, this);
+    m_fetch = new WebFetch(network(), address, m_options, nullptr, this);
     WebFetch *fetch = m_fetch;
     connect(fetch, &WebFetch::progress, this, [this, fetch](qint64 received) {
         if (fetch != m_fetch)

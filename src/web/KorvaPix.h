@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -12,6 +11,7 @@
 #include <memory>
 
 class Clock;
+class QNetworkAccessManager;
 class WebFetch;
 
 // The background picture download: one address at a time into memory. Its events arrive
@@ -64,7 +64,8 @@ private:
 
     std::unique_ptr<Clock> m_ownClock;
     const Clock &m_clock;
-    QNetworkAccessManager m_network;
+    QNetworkAccessManager &network();
+    std::unique_ptr<QNetworkAccessManager> m_network;
     QPointer<WebFetch> m_fetch;
     QString m_address;
     qint32 m_mode = 0;

@@ -7,12 +7,25 @@
 #include "web/WebFetch.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QSaveFile>
 
 NetWebClient::NetWebClient(const SystemInfo &system, const Clock &clock)
     : m_system(system), m_clock(clock)
 {
-    m_network.setCache(nullptr);
+}
+
+NetWebClient::~NetWebClient() = default;
+
+QNetworkAccessManager &NetWebClient::network()
+{
+    // Made at the first request: most starts never reach the network, and making one costs
+    // time at every start.
+    if (!m_network) {
+        m_network = std::make_unique<QNetworkAccessManager>();
+        m_network->setCache(nullptr);
+    }
+    return *m_network;
 }
 
 void NetWebClient::setTimeouts(int idleMs, int totalMs)
@@ -37,7 +50,7 @@ bool NetWebClient::download(const QString &address, const QString &path, const W
         qCInfo(webLog).noquote() << "cannot save a download to" << path << "-" << file.errorString();
         return false;
     }
-    if (!WebFetch::fetchNow(m_network, address, options, &file).ok()) {
+    if (!WebFetch::fetchNow(network(), address, options, &file).ok()) {
         file.cancelWriting(); // the new file is discarded, the target untouched
         return false;
     }
@@ -87,7 +100,7 @@ void NetWebClient::sendWithoutWaiting(const QString &address)
 {
     // The fetch keeps the body in memory (bounded like any text) and deletes itself when it
     // ends; one still running when the program ends goes with the network manager.
-    auto *fetch = new WebFetch(m_network, address, m_texts, nullptr, &m_network);
+    auto *fetch = new WebFetch(network(), address, m_texts, nullptr, &network());
     QObject::connect(fetch, &WebFetch::finished, fetch, [fetch] {
         if (!fetch->result().ok())
             qCInfo(webLog).noquote() << "a request sent without waiting failed -" << fetch->result().description;

@@ -2,9 +2,10 @@
 #include "web/WebClient.h"
 #include "web/WebLimits.h"
 
-#include <QNetworkAccessManager>
+#include <memory>
 
 class Clock;
+class QNetworkAccessManager;
 class SystemInfo;
 
 // The web calls over Qt Network. Temporary files go to the system's temporary folder,
@@ -12,6 +13,7 @@ class SystemInfo;
 class NetWebClient final : public WebClient {
 public:
     NetWebClient(const SystemInfo &system, const Clock &clock);
+    ~NetWebClient() override;
 
     bool downloadToFile(const QString &address, const QString &path) override;
     QString fetchText(const QString &address) override;
@@ -28,7 +30,8 @@ private:
 
     const SystemInfo &m_system;
     const Clock &m_clock;
-    QNetworkAccessManager m_network;
+    QNetworkAccessManager &network();
+    std::unique_ptr<QNetworkAccessManager> m_network;
     WebOptions m_files = WebOptions::forFiles();
     WebOptions m_texts = WebOptions::forTexts();
 };
