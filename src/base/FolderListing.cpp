@@ -1,5 +1,6 @@
 #include "base/FolderListing.h"
 
+#include "base/AsciiText.h"
 #include "base/EventPump.h"
 
 #include <QFile>
@@ -44,19 +45,6 @@ FolderEntry::Kind kindOf(int folderFd, const char *name, unsigned char type)
     }
 }
 
-inline uchar asciiLower(uchar c)
-{
-    return c >= 'A' && c <= 'Z' ? uchar(c + ('a' - 'A')) : c;
-}
-
-bool isAscii(QByteArrayView bytes)
-{
-    for (const char c : bytes) {
-        if (uchar(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 FolderEntry::FolderEntry(int folderFd, const char *name, unsigned char type)
@@ -112,8 +100,8 @@ void FolderNames::add(QByteArrayView rawName, FolderEntry::Kind kind, bool marke
     Name name{m_bytes.size(), rawName.size(), kind, marked, -1};
     m_bytes.append(rawName);
     for (const char c : rawName)
-        m_lowerBytes.append(char(asciiLower(uchar(c))));
-    if (!isAscii(rawName)) {
+        m_lowerBytes.append(AsciiText::lower(c));
+    if (!AsciiText::isAscii(rawName)) {
         QString decoded = QFile::decodeName(rawName.toByteArray());
         name.length = decoded.size();
         name.wide = qsizetype(m_wide.size());
@@ -157,8 +145,8 @@ int FolderNames::compareWide(const Name &a, const Name &b, bool folded) const
     const auto unit = [&](const Name &n, const QChar *wide, qsizetype i) -> char16_t {
         if (wide)
             return wide[i].unicode();
-        const uchar c = uchar(m_bytes[n.offset + i]);
-        return folded ? asciiLower(c) : c;
+        const char c = m_bytes[n.offset + i];
+        return uchar(folded ? AsciiText::lower(c) : c);
     };
     const qsizetype common = qMin(lengthA, lengthB);
     for (qsizetype i = 0; i < common; ++i) {

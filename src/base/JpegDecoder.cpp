@@ -85,9 +85,13 @@ bool open(Reading &r, const QString &path)
     r.file = std::fopen(QFile::encodeName(path).constData(), "rb");
     if (!r.file)
         return false;
-    // Anything not starting as a JPEG does is left at once.
-    unsigned char start[2] = {};
-    if (std::fread(start, 1, 2, r.file) != 2 || start[0] != 0xFF || start[1] != 0xD8 || std::fseek(r.file, 0, SEEK_SET) != 0)
+    // Anything not starting as a JPEG does is left at once, and so is a JPEG that opens
+    // with an EXIF or other application block or a comment (as camera pictures do), so the
+    // usual decoder is not the second to read its header.
+    unsigned char start[4] = {};
+    if (std::fread(start, 1, 4, r.file) != 4 || start[0] != 0xFF || start[1] != 0xD8 || start[2] != 0xFF
+        || (start[3] > JPEG_APP0 && start[3] <= JPEG_APP0 + 15) || start[3] == JPEG_COM
+        || std::fseek(r.file, 0, SEEK_SET) != 0)
         return false;
     r.info.err = jpeg_std_error(&r.errors);
     r.errors.error_exit = leave;

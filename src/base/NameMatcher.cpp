@@ -1,5 +1,7 @@
 #include "base/NameMatcher.h"
 
+#include "base/AsciiText.h"
+
 #include <QFile>
 
 namespace {
@@ -9,64 +11,40 @@ bool sameLetter(QChar a, QChar b)
 }
 
 // Greedy match that backs up to the last "*" on a mismatch: linear in practice, and never
-// worse than name length times pattern length.
+// worse than name length times pattern length. 'same' compares a pattern character with a
+// name character.
+template <typename Text, typename Char, typename Same>
+bool wildcardMatch(Text name, Text pattern, Char star, Char any, Same same)
+{
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == star) {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == any || same(pattern[p], name[n]))) {
+            ++n;
+            ++p;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == star)
+        ++p;
+    return p == pattern.size();
+}
+
 bool matchOne(QStringView name, QStringView pattern)
 {
-    qsizetype n = 0, p = 0, starP = -1, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == u'*') {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size() && (pattern[p] == u'?' || sameLetter(pattern[p], name[n]))) {
-            ++n;
-            ++p;
-        } else if (starP >= 0) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == u'*')
-        ++p;
-    return p == pattern.size();
+    return wildcardMatch(name, pattern, QChar(u'*'), QChar(u'?'), sameLetter);
 }
 
-inline char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
-}
-
-// The same walk on bytes, for an ASCII name against an ASCII pattern already in lower case.
+// On bytes, for an ASCII name against an ASCII pattern already in lower case.
 bool matchAscii(QByteArrayView name, QByteArrayView pattern)
 {
-    qsizetype n = 0, p = 0, starP = -1, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == asciiLower(name[n]))) {
-            ++n;
-            ++p;
-        } else if (starP >= 0) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
-}
-
-bool isAscii(QByteArrayView bytes)
-{
-    for (const char c : bytes) {
-        if (uchar(c) >= 0x80)
-            return false;
-    }
-    return true;
+    return wildcardMatch(name, pattern, '*', '?', [](char p, char n) { return p == AsciiText::lower(n); });
 }
 } // namespace
 
@@ -85,10 +63,10 @@ NameMatcher::NameMatcher(const QString &patterns)
     }
     for (const QString &pattern : std::as_const(m_patterns)) {
         const QByteArray bytes = pattern.toUtf8();
-        m_asciiPatterns = m_asciiPatterns && isAscii(bytes);
+        m_asciiPatterns = m_asciiPatterns && AsciiText::isAscii(bytes);
         QByteArray lower = bytes;
         for (char &c : lower)
-            c = asciiLower(c);
+            c = AsciiText::lower(c);
         m_lowerPatterns << lower;
     }
 }
@@ -110,7 +88,7 @@ bool NameMatcher::matches(QByteArrayView rawName) const
         return true;
     // Outside ASCII, letters fold across the line (the Kelvin sign folds to "k"): those go
     // the long way.
-    if (!m_asciiPatterns || !isAscii(rawName))
+    if (!m_asciiPatterns || !AsciiText::isAscii(rawName))
         return matches(QStringView(QFile::decodeName(rawName.toByteArray())));
     for (const QByteArray &pattern : m_lowerPatterns) {
         if (matchAscii(rawName, pattern))

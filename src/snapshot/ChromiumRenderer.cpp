@@ -2,12 +2,8 @@
 
 #include "snapshot/BoundedProcess.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QUrl>
 
 #include <unistd.h>
 
@@ -86,22 +82,16 @@ RenderResult ChromiumRenderer::render(const RenderRequest &request,
     if (m_program.isEmpty())
         return RenderResult::failure(SnapshotError::NoRenderer,
                                      QStringLiteral("No page renderer: the chromium browser is not installed"));
-    QTemporaryDir work(QDir::tempPath() + QLatin1String("/korva-snapshot-XXXXXX"));
-    if (!work.isValid())
-        return RenderResult::failure(SnapshotError::WriteFailed,
-                                     QLatin1String("Cannot make a temporary folder: ") + work.errorString());
-
-    QString address;
-    if (std::optional<RenderResult> failed = pageAddress(request, work, address))
+    PageWork work;
+    if (std::optional<RenderResult> failed = preparePage(request, work))
         return *failed;
-
-    const QString shot = work.filePath(QStringLiteral("shot.png"));
+    const QString shot = work.shot();
     // The browser's files stay inside the private folder.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), work.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), work.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), work.filePath(QStringLiteral("cache")));
-    const QStringList args = arguments(request, address, work.filePath(QStringLiteral("profile")), shot,
+    env.insert(QStringLiteral("HOME"), work.folder.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), work.folder.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), work.folder.filePath(QStringLiteral("cache")));
+    const QStringList args = arguments(request, work.address, work.folder.filePath(QStringLiteral("profile")), shot,
                                        ::geteuid() == 0);
     const BoundedRun run = runBounded(m_program, args, env, request.timeoutMs + ShutdownAllowanceMs, progress);
 

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <optional>
@@ -58,12 +59,19 @@ struct RenderResult {
     }
 };
 
-class QTemporaryDir;
 
-// What a renderer that runs another program loads: a page given as text is written to
-// "page.html" in the work folder, and a local path becomes a file address. A failure when
-// the page cannot be written; address is set otherwise.
-std::optional<RenderResult> pageAddress(const RenderRequest &request, const QTemporaryDir &work, QString &address);
+// The private folder a renderer that runs another program works in, the address it loads
+// and the picture it writes there.
+struct PageWork {
+    QTemporaryDir folder;
+    QString address;
+    QString shot() const { return folder.filePath(QStringLiteral("shot.png")); }
+    PageWork();
+};
+// Readies the work for a request: a page given as text is written to "page.html" in the
+// folder, and a local path becomes a file address. A failure when the folder or the page
+// cannot be made.
+std::optional<RenderResult> preparePage(const RenderRequest &request, PageWork &work);
 
 // A render engine. render() blocks until the picture is there or the request failed; the
 // progress callback hears the elapsed time now and then, so a caller can show that it works.

@@ -3,6 +3,7 @@
 #include "snapshot/ChromiumRenderer.h"
 #include "snapshot/ToolRenderer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -19,11 +20,17 @@ int pageTimeoutMs()
 }
 } // namespace SnapshotLimits
 
-std::optional<RenderResult> pageAddress(const RenderRequest &request, const QTemporaryDir &work, QString &address)
+PageWork::PageWork() : folder(QDir::tempPath() + QLatin1String("/korva-snapshot-XXXXXX")) {}
+
+std::optional<RenderResult> preparePage(const RenderRequest &request, PageWork &work)
 {
+    if (!work.folder.isValid())
+        return RenderResult::failure(SnapshotError::WriteFailed,
+                                     QLatin1String("Cannot make a temporary folder: ") + work.folder.errorString());
+    QString &address = work.address;
     address = request.address;
     if (request.pageText) {
-        QFile page(work.filePath(QStringLiteral("page.html")));
+        QFile page(work.folder.filePath(QStringLiteral("page.html")));
         if (!page.open(QIODevice::WriteOnly) || page.write(request.html.toUtf8()) < 0)
             return RenderResult::failure(SnapshotError::WriteFailed, QLatin1String("Cannot write the page: ")
                                                                          + page.errorString());

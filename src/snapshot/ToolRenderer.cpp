@@ -3,11 +3,7 @@
 #include "config/ProductPaths.h"
 #include "snapshot/BoundedProcess.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QUrl>
 
 namespace {
 // Time for the tool to start its engine, write the picture and end, on top of the page's own.
@@ -42,15 +38,11 @@ RenderResult ToolRenderer::render(const RenderRequest &request, const std::funct
     if (!QFileInfo(m_tool).isExecutable())
         return RenderResult::failure(SnapshotError::NoRenderer,
                                      QLatin1String("The snapshot tool is not installed: ") + m_tool);
-    QTemporaryDir work(QDir::tempPath() + QLatin1String("/korva-snapshot-XXXXXX"));
-    if (!work.isValid())
-        return RenderResult::failure(SnapshotError::WriteFailed,
-                                     QLatin1String("Cannot make a temporary folder: ") + work.errorString());
-    QString address;
-    if (std::optional<RenderResult> failed = pageAddress(request, work, address))
+    PageWork work;
+    if (std::optional<RenderResult> failed = preparePage(request, work))
         return *failed;
-    const QString shot = work.filePath(QStringLiteral("shot.png"));
-    const BoundedRun run = runBounded(m_tool, arguments(request, address, shot),
+    const QString shot = work.shot();
+    const BoundedRun run = runBounded(m_tool, arguments(request, work.address, shot),
                                       QProcessEnvironment::systemEnvironment(),
                                       request.timeoutMs + ToolAllowanceMs, progress);
     const QString said = run.output.trimmed().split(u'\n').constLast().trimmed().remove(QLatin1String("webshotcmd: "));

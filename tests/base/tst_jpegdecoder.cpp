@@ -3,6 +3,7 @@
 // are left to Qt's decoder, so what it reads from them is kept.
 #include "base/JpegDecoder.h"
 #include "base/PictureDecoder.h"
+#include "PhotoPattern.h"
 #include "TurnedJpeg.h"
 
 #include <QBuffer>
@@ -12,18 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-QImage pattern(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = qRgb((x * 7) & 255, (y * 3) & 255, ((x ^ y) * 5) & 255);
-    }
-    return image;
-}
-} // namespace
 
 class TestJpegDecoder : public QObject {
     Q_OBJECT
@@ -50,7 +39,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QSize, size);
         QFETCH(bool, plain);
-        QImage source = pattern(size);
+        QImage source = photoLike(size);
         if (kind == QLatin1String("grey"))
             source = source.convertToFormat(QImage::Format_Grayscale8);
         if (kind == QLatin1String("dpi")) {

@@ -3,6 +3,7 @@
 // behave as any other image when copied, changed and converted.
 #include "base/PictureDecoder.h"
 #include "base/PictureMemory.h"
+#include "PhotoPattern.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -12,19 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-// Photo-like content: gradients and edges, so a wrong line stride or channel order shows.
-QImage pattern(QSize size, QImage::Format format)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = qRgba((x * 7) & 255, (y * 3) & 255, ((x ^ y) * 5) & 255, 128 + ((x + y) & 127));
-    }
-    return image.convertToFormat(format);
-}
-} // namespace
 
 class TestPictureMemory : public QObject {
     Q_OBJECT
@@ -50,7 +38,7 @@ private slots:
         QCOMPARE(picture.bytesPerLine() % 4, 0);
         QVERIFY(picture.bytesPerLine() * 8 >= size.width() * picture.depth());
 
-        const QImage source = pattern(size, QImage::Format(format));
+        const QImage source = photoLike(size, QImage::Format(format));
         QPainter(&picture).drawImage(0, 0, source);
         QCOMPARE(picture, source);
 
@@ -95,7 +83,7 @@ private slots:
         QFETCH(int, imageFormat);
         QFETCH(QSize, size);
         QFETCH(int, cutTo);
-        QImage source = pattern(size, QImage::Format_ARGB32);
+        QImage source = photoLike(size, QImage::Format_ARGB32);
         if (imageFormat == QImage::Format_Indexed8)
             source = source.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
         else

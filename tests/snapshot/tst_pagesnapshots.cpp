@@ -1,5 +1,6 @@
 // Web page snapshots with a stand-in render engine: where the picture and its copies go, what
 // the engine is asked, and that a failure leaves one log line and no picture.
+#include "FilesBelow.h"
 #include "FakeWebClient.h"
 #include "Fakes.h"
 #include "config/StartupFacts.h"
@@ -62,22 +63,6 @@ public:
     }
 };
 
-QStringList filesBelow(const QString &folder)
-{
-    QStringList out;
-    const QDir root(folder);
-    const auto walk = [&](auto &&self, const QString &dir) -> void {
-        for (const QFileInfo &info : QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (info.isDir())
-                self(self, info.filePath());
-            else
-                out << root.relativeFilePath(info.filePath());
-        }
-    };
-    walk(walk, folder);
-    out.sort();
-    return out;
-}
 
 QStringList linesOf(const QString &path)
 {

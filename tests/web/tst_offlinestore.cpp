@@ -1,5 +1,6 @@
 // The offline store on a private share: copies of shown web pictures, filing the list under
 // a keyword, and the snapshot index.
+#include "FilesBelow.h"
 #include "Fakes.h"
 #include "FakeWebClient.h"
 #include "config/IniFile.h"
@@ -29,23 +30,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-// Every file below the folder, relative, sorted.
-QStringList filesBelow(const QString &folder)
-{
-    QStringList out;
-    QDir root(folder);
-    const auto walk = [&](auto &&self, const QString &dir) -> void {
-        for (const QFileInfo &info : QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (info.isDir())
-                self(self, info.filePath());
-            else
-                out << root.relativeFilePath(info.filePath());
-        }
-    };
-    walk(walk, folder);
-    out.sort();
-    return out;
-}
 
 } // namespace
 
