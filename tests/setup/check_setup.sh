@@ -68,6 +68,12 @@ group_of() { (cd "$tree" && PATH="$standins:$PATH" scripts/setup.sh --plan "$@")
 minus() { LC_ALL=C comm -23 <(LC_ALL=C sort -u <<<"$1") <(LC_ALL=C sort -u <<<"$2") | grep . || true; }
 same_set() { [ -z "$(minus "$1" "$2")" ] && [ -z "$(minus "$2" "$1")" ]; }
 holds() { grep -qxF -- "$2" <<<"$1"; }
+oneline() { tr '\n' ' ' <<<"$1" | sed 's/ $//'; }
+# What command $1 installs ($2) is, as a set, the packages $3.
+expect() {
+  same_set "$2" "$3" ||
+    fail "$1 installs other packages than its groups: more [$(oneline "$(minus "$2" "$3")")], fewer [$(oneline "$(minus "$3" "$2")")]"
+}
 
 plans() {
   local build screen tests snapshots printing packaging bench fuzz
@@ -87,10 +93,9 @@ plans() {
   holds "$packaging" lintian || fail "packaging group: $packaging"
   holds "$fuzz" clang || fail "fuzz group: $fuzz"
   [ -n "$screen" ] && [ -n "$bench" ] || fail "empty screen or bench group"
-  # The optional groups add nothing the build needs, and the tests take in the snapshots,
-  # the printing and the private display.
+  # The tests take in the snapshots, the printing and the private display.
   [ -z "$(minus "$screen$nl$snapshots$nl$printing" "$tests")" ] ||
-    fail "the tests group misses $(minus "$screen$nl$snapshots$nl$printing" "$tests")"
+    fail "the tests group misses $(oneline "$(minus "$screen$nl$snapshots$nl$printing" "$tests")")"
 
   local demo demo_x test package fuzzing sanitize install
   demo=$(installs env -u DISPLAY -u KORVA_DEMO_INNER scripts/demo.sh)
@@ -110,21 +115,19 @@ plans() {
   show "sanitize" "$sanitize"
   show "setup alone (install)" "$install"
 
-  same_set "$demo" "$build$nl$screen" ||
-    fail "the demo without a display installs more or less than build and screen: +[$(minus "$demo" "$build$nl$screen")] -[$(minus "$build$nl$screen" "$demo")]"
-  same_set "$demo_x" "$build" || fail "the demo on a display installs more or less than the build group: $demo_x"
-  same_set "$install" "$build" || fail "setup alone installs more or less than the build group: $install"
-  same_set "$test" "$build$nl$tests" || fail "the test command installs more or less than build and tests: $test"
-  same_set "$package" "$build$nl$packaging" || fail "package installs more or less than build and packaging: $package"
-  same_set "$fuzzing" "$build$nl$fuzz" || fail "fuzz installs more or less than build and fuzz: $fuzzing"
-  [ -z "$(minus "$build$nl$tests"$'\n'"$fuzz" "$sanitize")" ] ||
-    fail "sanitize lacks $(minus "$build$nl$tests"$'\n'"$fuzz" "$sanitize")"
+  expect "the demo without a display" "$demo" "$build$nl$screen"
+  expect "the demo on a display" "$demo_x" "$build"
+  expect "setup alone" "$install" "$build"
+  expect "the test command" "$test" "$build$nl$tests"
+  expect "the package command" "$package" "$build$nl$packaging"
+  expect "the fuzz command" "$fuzzing" "$build$nl$fuzz"
+  [ -z "$(minus "$build$nl$tests$nl$fuzz" "$sanitize")" ] ||
+    fail "sanitize lacks $(oneline "$(minus "$build$nl$tests$nl$fuzz" "$sanitize")")"
 
-  # Packages already present are not asked for again; with all of the demo's present, the
-  # headless demo asks for none.
+  # Packages already present are not asked for again: with the build group present the
+  # headless demo asks for the screen group alone, and --plan lists only what is missing.
   printf '%s\n' "$build" >"$work/installed"
-  same_set "$(installs env -u DISPLAY scripts/demo.sh)" "$screen" ||
-    fail "with the build group present the demo still asks for $(installs env -u DISPLAY scripts/demo.sh)"
+  expect "the demo with the build group present" "$(installs env -u DISPLAY scripts/demo.sh)" "$screen"
   printf '%s\n%s\n' "$build" "$(minus "$screen" "$(sed -n 1p <<<"$screen")")" >"$work/installed"
   [ "$(group_of screen)" = "$(sed -n 1p <<<"$screen")" ] || fail "--plan lists packages that are present"
 
