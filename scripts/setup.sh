@@ -14,7 +14,7 @@ declare -A group
 # Building and running the program: compiler, CMake, Qt and the X11 and picture libraries
 # it links, the picture readers for WebP, TIFF and the like, a font,
 # and the desktop's opener and mailer that some keys start.
-group[build]="cmake ninja-build g++ pkg-config ccache
+group[build]="cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libx11-dev libxss-dev libxtst-dev libgl-dev libpng-dev libjpeg-dev
   qt6-image-formats-plugins fonts-dejavu-core xdg-utils"
 # A private X display, and the tools that drive it and take a screenshot of it: the demo
@@ -31,8 +31,9 @@ group[packaging]="dpkg-dev file lintian"
 # Everything the test suite needs beyond the build: the X tools the end-to-end tests drive
 # the program with (clipboard, window properties, monitors, a compositor), a private session
 # bus with the stand-in screen saver service on it, the checks of the installed desktop
-# entry, manual page and icon, and the package's library dependencies.
-group[tests]="@screen @snapshots @printing
+# entry, manual page and icon, and the package's library dependencies. And a compiler
+# cache for the rebuilds of development (a first build runs faster without one).
+group[tests]="@screen @snapshots @printing ccache
   xclip x11-utils x11-xserver-utils xcompmgr python3 procps
   dbus-daemon python3-dbus python3-gi
   desktop-file-utils man-db groff-base librsvg2-bin dpkg-dev file"
