@@ -37,7 +37,7 @@ void ListSources::paste(QString &text)
     if (text == QLatin1String("."))
         text = copyFileText();
     const QString work = text.isEmpty() ? m_host.clipboardText() : text;
-    const bool severalLines = work.contains(QLatin1String("\r\n"));
+    const bool severalLines = hasLineBreak(work);
     const bool single = !severalLines && (isUrl(work) || fileFound(work));
     const QString ending = work.right(4).toLower();
     if (single && (ending == QLatin1String(".jpg") || ending == QLatin1String(".gif")

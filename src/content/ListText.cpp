@@ -1,8 +1,16 @@
 #include "content/ListText.h"
 
+#include <QRegularExpression>
+
 QStringList splitLines(const QString &text)
 {
-    return text.split(QLatin1String("\r\n"));
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    return text.split(lineEnd);
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
 }
 
 QString trimSpaces(const QString &text)

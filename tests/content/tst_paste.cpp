@@ -28,7 +28,6 @@ private slots:
         QTest::newRow("three lines: missing file and empty line skipped")
             << "@/none.jpg\r\n\r\n@/a.jpg" << QStringList{"@/a.jpg"} << true;
         QTest::newRow("list keeps any existing file type") << "@/b.bmp\r\n@/a.jpg\r\n" << QStringList{"@/b.bmp", "@/a.jpg"} << true;
-        QTest::newRow("lone LF does not make a list") << "@/a.jpg\n@/c.JPG" << QStringList{} << false;
     }
     void decisions()
     {
