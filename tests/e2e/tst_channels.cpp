@@ -153,6 +153,20 @@ private slots:
         QVERIFY(c.asked(QStringLiteral("news")));
     }
 
+    void feedKeywordLinesAskTheSiteWhenShown()
+    {
+        ChannelStart c;
+        // A "?" line of a feed is a source, as in a playlist: the site names its picture.
+        c.site.put(QStringLiteral("utils/getckw.asp?cc=JM&ckw=kw"), c.site.url(QStringLiteral("/pics/blue.png")).toUtf8());
+        c.site.put(QLatin1String(FeedPath) + QStringLiteral("?id=mixed"),
+                   "?kw\n" + c.site.url(QStringLiteral("/pics/red.png")).toUtf8() + "\n");
+        c.start({QStringLiteral("content"), QStringLiteral("mixed")});
+        QVERIFY(c.shows({180, 110}, Qt::blue));
+        QVERIFY(c.site.log().contains(QStringLiteral("GET /utils/getckw.asp?cc=JM&ckw=kw")));
+        key(c.window, {QStringLiteral("Right")});
+        QVERIFY(c.shows({200, 120}, Qt::red));
+    }
+
     void unknownKeywordKeepsThePanelWithItsMessage()
     {
         ChannelStart c;
