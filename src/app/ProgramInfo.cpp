@@ -27,7 +27,7 @@ Targets:
   /s, /p                  a kiosk (screen saver) start
   (nothing)               the product web site's splash picture
 
-Options:
+Options, in any order (fldr= and action= last):
   +slideshow, +slideshow2, +slideshow3
                           start the slideshow (2 and 3: horizontal, vertical slides)
   refresh=MM              refresh a feed every MM minutes
@@ -39,7 +39,6 @@ Options:
   fldr=FOLDER             the content folder (takes the rest of the line)
   action=WORD             what a double-click does: animate, ignore or a program
                           (takes the rest of the line; after fldr= when both are given)
-The options may come in any order, except fldr= and action=, which come last.
   --help                  print this text and exit
   --version               print the version and exit
 

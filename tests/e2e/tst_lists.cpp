@@ -169,6 +169,13 @@ private slots:
         key(window, {QStringLiteral("Home")});
         QVERIFY(shows(window, 0));
         QVERIFY(captioned(0));
+        // Deleted down to one entry, the caption names the picture left.
+        key(window, {QStringLiteral("Delete")});
+        QVERIFY(shows(window, 1));
+        QVERIFY(captioned(1));
+        key(window, {QStringLiteral("Delete")});
+        QVERIFY(shows(window, 2));
+        QVERIFY(captioned(2));
     }
 
     void corruptFileLeavesThePreviousPicture()

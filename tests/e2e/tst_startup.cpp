@@ -2,6 +2,7 @@
 #include "E2e.h"
 #include "KorvaSite.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -271,6 +272,28 @@ private slots:
         QCOMPARE(box.setting(QStringLiteral("Addon.Dovodi.ID")), QString());
     }
 
+    // The About of a clone names the process's command line, as the first window's does.
+    void cloneAboutShowsTheCommandLine()
+    {
+        Sandbox box;
+        Program mirror = startOnQuarters(box);
+        const QString first = mirror.window();
+        QVERIFY(waitFor([&] { return geometry(first).size() == QSize(120, 80); }));
+        const QString clone = openClone(mirror, first, {first});
+        QVERIFY(!clone.isEmpty());
+        key(clone, {QStringLiteral("i")});
+        const QString about = mirror.window(QStringLiteral("Korva Dovodi 1."));
+        QVERIFY(!about.isEmpty());
+        const QString line = QStringLiteral("xy=50,50 ") + box.path(QStringLiteral("q.bmp"));
+        QVERIFY(waitFor([&] {
+            return showsText(grab(about), QStringLiteral("Cmd Line:") + line.left(30), QApplication::font(), Qt::black,
+                             QApplication::palette().color(QPalette::Window));
+        }));
+        QVERIFY(showsText(grab(about), QStringLiteral("CLONE"), QApplication::font(), Qt::black,
+                          QApplication::palette().color(QPalette::Window)));
+        key(about, {QStringLiteral("Return")});
+    }
+
     // Each window is a top-level window of its own: closing a clone leaves the clones it
     // opened, and the first window, open.
     void closingACloneKeepsTheClonesItOpened()
@@ -312,5 +335,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStartupE2e)
+QTEST_MAIN(TestStartupE2e)
 #include "tst_startup.moc"
