@@ -1,11 +1,10 @@
 #include "content/ListText.h"
 
-#include <QRegularExpression>
-
 QStringList splitLines(const QString &text)
 {
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    return text.split(lineEnd);
+    if (text.contains(QLatin1String("\r\n")))
+        return text.split(QLatin1String("\r\n"));
+    return text.split(text.contains(u'\n') ? u'\n' : u'\r');
 }
 
 bool hasLineBreak(const QString &text)

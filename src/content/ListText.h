@@ -2,10 +2,11 @@
 #include <QString>
 #include <QStringList>
 
-// The lines of a list. CR LF ends a line, and so do a lone LF (lists written on this system)
-// and a lone CR, so a list reads the same whichever convention wrote it.
+// The lines of a list. A text with CR LF in it is split at CR LF only, a lone LF or CR then
+// staying part of its line (a file name may hold one); a text without CR LF is split at LF
+// (lists written on this system), and one without either at CR.
 QStringList splitLines(const QString &text);
-// The text holds a line end of any of those kinds.
+// The text holds CR LF, LF or CR.
 bool hasLineBreak(const QString &text);
 // Blanks (spaces only) removed from both ends.
 QString trimSpaces(const QString &text);

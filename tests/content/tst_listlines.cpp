@@ -37,8 +37,11 @@ private slots:
                 << QByteArray("b.jpg") + e.end + e.end + "gone.jpg" + e.end << QStringList{"b.jpg", "", "gone.jpg"}
                 << QStringList{"b.jpg"} << QStringList{"b.jpg", "gone.jpg"};
         }
-        // A file written partly on each system still gives one entry a line.
-        QTest::newRow("mixed line ends") << QByteArray("@/a.jpg\r\nb.jpg\n?news\r") << three << threePasted << three;
+        // A text with CR LF reads as it always has: a lone LF or CR is part of its line (a
+        // file's name may hold one). A feed has always ended its lines at any of the three.
+        QTest::newRow("CR LF and lone ends") << QByteArray("@/a.jpg\r\nb.jpg\nc.jpg\r")
+                                             << QStringList{"@/a.jpg", "b.jpg\nc.jpg\r"} << QStringList{"@/a.jpg"}
+                                             << QStringList{"@/a.jpg", "b.jpg", "c.jpg"};
     }
     void threeReaders()
     {
