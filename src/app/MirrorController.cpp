@@ -754,6 +754,11 @@ void MirrorController::checkForUpdate()
 
 // ---- What a command file reaches
 
+bool MirrorController::panelOpen() const
+{
+    return m_keys->inputMode();
+}
+
 void MirrorController::runKeyword(const QString &keyword)
 {
     getWebContent(keyword);

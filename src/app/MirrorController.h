@@ -224,6 +224,7 @@ public:
     FlagWindowOwner &flags() { return m_flags; }
 
     // What a command file reaches
+    bool panelOpen() const override;
     void runKeyword(const QString &keyword) override;
     void goToChannel(QString &channel) override;
     void setClipboardText(const QString &text) override;

@@ -356,10 +356,13 @@ bool Startup::lockKiosk()
 {
     if (!m_facts.kioskMode)
         return true;
-    m_kioskLock = FileHelpers::writeAndHoldFile(
-        m_facts.tempPath + QLatin1String(LocalFile::KioskLock),
-        m_facts.userNameUpper + u'@' + m_facts.computerName + QStringLiteral("\r\n") + m_program.folder());
-    return m_kioskLock >= 0;
+    // In the user's own runtime folder: the shared temporary folder would let one user's lock
+    // (or a file someone put there) keep every other user's kiosk from starting.
+    const QString folder = runtimeFolder();
+    return !folder.isEmpty()
+           && m_kioskLock.take(folder + u'/' + QLatin1String(LocalFile::KioskLock),
+                               m_facts.userNameUpper + u'@' + m_facts.computerName + QStringLiteral("\r\n")
+                                   + m_program.folder());
 }
 
 void Startup::secondLoad()

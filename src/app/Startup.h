@@ -1,5 +1,6 @@
 #pragma once
 #include "config/Sites.h"
+#include "platform/Instances.h"
 
 #include <QSize>
 #include <QString>
@@ -108,5 +109,5 @@ private:
     int m_mouseModeOption = 0;
     QString m_sendToList;
     bool m_fallbackNeeded = false;
-    int m_kioskLock = -1; // held while the kiosk runs
+    KioskLock m_kioskLock; // held while the kiosk runs
 };
