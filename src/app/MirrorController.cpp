@@ -39,7 +39,7 @@
 MirrorController::MirrorController(MirrorServices services, MirrorWidgets widgets, WindowRegistry &registry,
                                    bool isClone)
     : m_services(std::move(services)), m_widgets(widgets), m_registry(registry),
-      m_navigator(*this, m_services.launcher),
+      m_navigator(*this, m_services.launcher, m_services.settings),
       m_surface(m_facts, m_navigator, m_pens, m_services.system, widgets.window, widgets.pictureBox,
                 widgets.thumbnailBox, *this),
       m_behaviours(widgets.window, widgets.pictureBox, widgets.thumbnailBox, m_surface),
@@ -57,7 +57,7 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
                                      m_services.sites.product + QLatin1String(WebPath::Help)})),
       m_flags(widgets.window, m_services.web, m_services.sites.flag, [this] { return m_navigator.currentSource(); }),
       m_offlineStore(m_services.settings, m_services.system, m_services.clock, m_services.web),
-      m_listener(m_services.settings, *this),
+      m_listener(m_services.settings),
       m_sharing({m_services.settings, m_services.launcher, m_services.web, m_services.clock}, m_navigator, *this,
                 m_facts, m_services.program.path),
       m_output({m_services.settings, m_services.system, m_services.clock, m_services.launcher,
@@ -76,33 +76,44 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     connect(&m_slideshow, &Slideshow::runningChanged, this,
             [this](bool running) { m_saverHold.setHeld(running, QStringLiteral("Slideshow")); });
 
-    KeyTargets targets{m_navigator, m_slideshow, m_lists, m_surface, m_behaviours, m_annotations, *this, m_programs,
-                       [this] { return !m_widgets.saveStrip.isHidden(); },
-                       [this] { m_widgets.saveStrip.closeStrip(); }};
-    targets.panels = m_searchPanel;
-    targets.flagWindow = &m_flags;
-    targets.update = this;
-    targets.sharing = &m_sharing;
-    targets.output = &m_output;
     m_channels = std::make_unique<Channels>(
         KeywordService::Services{m_services.settings, m_services.system, m_services.launcher, m_services.shell,
                                  m_services.web, m_facts},
         *this, m_offlineStore, widgets.window);
-    targets.channels = m_channels.get();
     m_snapshots = std::make_unique<PageSnapshots>(
         SnapshotServices{m_facts, m_services.clock, m_offlineStore, installedRenderers(m_services.program.folder()), m_services.program.folder()},
         *this);
-    targets.snapshots = m_snapshots.get();
     connect(m_snapshots.get(), &PageSnapshots::progress, this, [this](int elapsedMs, int timeoutMs) {
         m_widgets.progress.showFraction(double(elapsedMs) / qMax(1, timeoutMs));
     });
     connect(m_snapshots.get(), &PageSnapshots::finished, this, [this] { m_widgets.progress.finish(); });
+    KeyTargets targets{m_navigator, m_slideshow, m_lists, m_surface, m_behaviours, m_annotations, *this, m_programs,
+                       *m_searchPanel, *m_channels, m_sharing, m_output, m_flags, *m_snapshots, m_listener,
+                       [this] { return !m_widgets.saveStrip.isHidden(); },
+                       [this] { m_widgets.saveStrip.closeStrip(); }};
     m_keys = std::make_unique<KeyHandler>(m_facts, std::move(targets));
     connect(&m_channels->service(), &KeywordService::keywordRequested, this,
             [this](const QString &keyword) { m_keys->noteKeyword(keyword); });
     connect(&m_channels->service(), &KeywordService::contentRequested, &m_slideshow, &Slideshow::contentRefreshed);
     m_widgets.saveStrip.save = [this](const QString &name) { saveListAs(name); };
     wireMouse();
+    wireListener();
+}
+
+// A command file's commands go to their owners, as the same commands from the keys do.
+void MirrorController::wireListener()
+{
+    m_listener.setPanelOpen([this] { return m_keys->inputMode(); });
+    connect(&m_listener, &CommandListener::keywordReceived, &m_channels->service(), &KeywordService::getWebContent);
+    connect(&m_listener, &CommandListener::pictureNumberReceived, this,
+            [this](const QString &typed) { m_navigator.goToNumber(typed); });
+    connect(&m_listener, &CommandListener::clipboardTextReceived, this,
+            [](const QString &text) { QApplication::clipboard()->setText(text); });
+    connect(&m_listener, &CommandListener::sourceReceived, this, [this](const QString &text) { m_lists.paste(text); });
+    connect(&m_listener, &CommandListener::keyReceived, this, [this](qint16 code, qint16 shift) {
+        m_ending = false;
+        m_keys->pressKey(code, shift);
+    });
 }
 
 MirrorController::~MirrorController()
@@ -198,7 +209,7 @@ void MirrorController::unload()
         m_services.settings.setValue(QLatin1String(Setting::MirrorId), QString());
         // The file is named after this process, even when this window never had the focus.
         m_listener.setMirrorId(me);
-        m_listener.processMirrorCommand(QStringLiteral("EXIT"));
+        m_listener.removeCommandFile();
     }
 }
 
@@ -689,35 +700,11 @@ void MirrorController::cloneWindow()
     m_registry.openClone(m_navigator.currentSource());
 }
 
-int MirrorController::monitorCount() const
-{
-    return m_services.system.monitorCount();
-}
 
-void MirrorController::moveToMonitor(int index)
-{
-    WindowBehaviours::moveToMonitor(index, m_widgets.window);
-}
 
-void MirrorController::moveWindowBy(int dx, int dy)
-{
-    m_widgets.window.move(m_widgets.window.pos() + QPoint(dx, dy));
-}
 
-QString MirrorController::shareTriggerCommand(const QString &keyword) const
-{
-    return ShareIni(m_services.settings).triggerCommand(keyword);
-}
 
-bool MirrorController::toggleOfflineMode()
-{
-    return m_web.toggleOfflineMode();
-}
 
-void MirrorController::toggleListening()
-{
-    m_listener.toggleListening();
-}
 
 void MirrorController::showMessage(const QString &text, const QString &title)
 {
@@ -752,38 +739,11 @@ void MirrorController::checkForUpdate()
                           QStringLiteral("Online Updates Unavailable. Check your internet connection "));
 }
 
-// ---- What a command file reaches
 
-bool MirrorController::panelOpen() const
-{
-    return m_keys->inputMode();
-}
 
-void MirrorController::runKeyword(const QString &keyword)
-{
-    getWebContent(keyword);
-}
 
-void MirrorController::goToChannel(QString &channel)
-{
-    m_navigator.goToNumber(channel);
-}
 
-void MirrorController::setClipboardText(const QString &text)
-{
-    QApplication::clipboard()->setText(text);
-}
 
-void MirrorController::pasteSource(const QString &text)
-{
-    m_lists.paste(text);
-}
-
-void MirrorController::pressKey(qint16 keyCode, qint16 shift)
-{
-    m_ending = false;
-    m_keys->pressKey(keyCode, shift);
-}
 
 // ---- What passing pictures on asks
 
@@ -797,6 +757,8 @@ void MirrorController::keepFocus()
 
 void MirrorController::keepOfflineCopy(const QString &address)
 {
+    if (!m_offlineStore.offlineMode())
+        return;
     const KeywordService &service = m_channels->service();
     m_offlineStore.keepOfflineCopy(address, service.feedMode() ? service.keyword() : QString());
 }

@@ -82,8 +82,6 @@ class MirrorController final : public QObject,
                                public StartupHost,
                                public ListHost,
                                public WindowCommands,
-                               public UpdateCommands,
-                               public CommandTarget,
                                public SharingHost,
                                public ChannelHost,
                                public SnapshotHost {
@@ -208,12 +206,6 @@ public:
     bool programEnding() const override { return m_ending; }
     void closeWindow() override;
     void cloneWindow() override;
-    int monitorCount() const override;
-    void moveToMonitor(int index) override;
-    void moveWindowBy(int dx, int dy) override;
-    QString shareTriggerCommand(const QString &keyword) const override;
-    bool toggleOfflineMode() override;
-    void toggleListening() override;
     void showMessage(const QString &text, const QString &title) override;
     std::optional<QString> promptText(const QString &prompt, const QString &title,
                                       const QString &defaultText) override;
@@ -223,19 +215,12 @@ public:
     SearchPanel &searchPanel() { return *m_searchPanel; }
     FlagWindowOwner &flags() { return m_flags; }
 
-    // What a command file reaches
-    bool panelOpen() const override;
-    void runKeyword(const QString &keyword) override;
-    void goToChannel(QString &channel) override;
-    void setClipboardText(const QString &text) override;
-    void pasteSource(const QString &text) override;
-    void pressKey(qint16 keyCode, qint16 shift) override;
-
     // What passing pictures on asks
     void keepFocus() override;
 
 private:
     void wireMouse();
+    void wireListener();
     void endStartBatch();
 
     MirrorServices m_services;

@@ -28,7 +28,7 @@ bool MirrorWeb::fetchWebPicture(QString &address)
 {
     if (fetchedInBackground(address)) {
         m_progress.showBytes(0);
-        m_download.startDownload(address, KorvaPix::ModeForceUpdate);
+        m_download.startDownload(address);
         keepOfflineCopy(address);
         return true;
     }
@@ -49,15 +49,14 @@ bool MirrorWeb::fetchWebPicture(QString &address)
 
 void MirrorWeb::keepOfflineCopy(const QString &address)
 {
-    if (m_offline)
-        m_controller.keepOfflineCopy(address);
+    m_controller.keepOfflineCopy(address);
 }
 
 void MirrorWeb::fetchIncomingPicture(const QString &address)
 {
     if (fetchedInBackground(address)) {
         m_progress.showBytes(0);
-        m_download.startDownload(address, KorvaPix::ModeForceUpdate);
+        m_download.startDownload(address);
         return;
     }
     const QString file = m_web.fetchFile(address);

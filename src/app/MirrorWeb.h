@@ -24,10 +24,6 @@ public:
     // The incoming picture of a slide transition: a JPEG arrives later, the rest at once.
     void fetchIncomingPicture(const QString &address);
 
-    // Shown web pictures are filed for offline use while this is on.
-    bool offlineMode() const { return m_offline; }
-    bool toggleOfflineMode() { return m_offline = !m_offline; }
-
     KorvaPix &download() { return m_download; }
 
 private:
@@ -41,5 +37,4 @@ private:
     TemplateVariables m_templates;
     KorvaPix m_download;
     ProgressLine &m_progress;
-    bool m_offline = false;
 };

@@ -1,8 +1,10 @@
 #include "base/Numbers.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace Numbers {
 
@@ -18,6 +20,33 @@ double leadingNumber(const QString &text)
 qint16 roundToInt16(double value)
 {
     return qint16(qBound(-32768.0, std::nearbyint(value), 32767.0));
+}
+
+std::optional<double> numericValue(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString numberText(double value)
+{
+    if (std::floor(value) == value && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', 15);
+}
+
+std::optional<qint32> toInt32(double value)
+{
+    const double rounded = std::nearbyint(value);
+    if (rounded < double(std::numeric_limits<qint32>::min()) || rounded > double(std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return qint32(rounded);
 }
 
 } // namespace Numbers

@@ -4,7 +4,7 @@
 #include "channels/ChannelsLog.h"
 #include "channels/KeywordPanel.h"
 #include "channels/TouchDial.h"
-#include "keys/PanelPlacement.h"
+#include "window/PanelPlacement.h"
 #include "platform/ProcessLauncher.h"
 #include "web/OfflineStore.h"
 
@@ -95,6 +95,11 @@ void Channels::closeKeywordPanel()
 void Channels::togglePrivateKeyword()
 {
     m_panel->togglePrivate();
+}
+
+bool Channels::toggleOfflineMode()
+{
+    return m_store.toggleOfflineMode();
 }
 
 void Channels::panelClosed()

@@ -1,6 +1,5 @@
 #pragma once
 #include "channels/KeywordService.h"
-#include "keys/KeyCommands.h"
 
 #include <QObject>
 #include <QSize>
@@ -13,6 +12,25 @@ class OfflineStore;
 class ProcessLauncher;
 class TouchDial;
 class QWidget;
+
+// The keyword content service, its feeds and panel, the offline store and the touch dial.
+// While the keyword panel is open the keys type into it.
+class ChannelCommands {
+public:
+    virtual ~ChannelCommands() = default;
+    virtual bool feedMode() const = 0;
+    virtual void getWebContent(const QString &keyword) = 0;
+    virtual void fileLocalContent(const QString &keyword) = 0;
+    virtual void showTouchDial() = 0;
+    virtual void setChannelDial(qint32 channel) = 0;
+    virtual bool keywordPanelVisible() const = 0;
+    virtual void openKeywordPanel() = 0;
+    virtual void acceptKeywordPanel() = 0;
+    virtual void closeKeywordPanel() = 0;
+    virtual void togglePrivateKeyword() = 0;
+    // Alt+O: web pictures are filed for offline use, or no longer; answers the new state.
+    virtual bool toggleOfflineMode() = 0;
+};
 
 // What the panel and the dial need of the window beyond the keyword's list work.
 class ChannelHost : public KeywordHost {
@@ -56,6 +74,7 @@ public:
     void acceptKeywordPanel() override;
     void closeKeywordPanel() override;
     void togglePrivateKeyword() override;
+    bool toggleOfflineMode() override;
 
 private:
     void panelClosed();

@@ -53,7 +53,7 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
 
 KeywordPanel::KeywordPanel(QWidget *parent) : QFrame(parent)
 {
-    setObjectName(QStringLiteral("frameInput"));
+    setObjectName(QStringLiteral("keywordPanel"));
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -114,7 +114,7 @@ void KeywordPanel::buildControls()
     m_prompt->adjustSize();
 
     m_text = new QLineEdit(this);
-    m_text->setObjectName(QStringLiteral("txtInput"));
+    m_text->setObjectName(QStringLiteral("keywordBox"));
     m_text->setGeometry(twipsRect(360, 480, 3735, 345));
     m_text->setMaxLength(MaxKeywordLength);
     m_text->installEventFilter(this);

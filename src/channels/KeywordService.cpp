@@ -7,7 +7,7 @@
 #include "config/ProductPaths.h"
 #include "config/ShareIni.h"
 #include "config/StartupFacts.h"
-#include "keys/KeyText.h"
+#include "base/Numbers.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/ShellOpen.h"
 #include "sysinfo/SystemInfo.h"
@@ -116,7 +116,7 @@ void KeywordService::serviceKeyword(const QString &keyword, const QString &previ
         m_host.loadFeed(entries);
         m_panel.hidePanel();
     }
-    if (!entries.isEmpty() && KeyText::numericValue(keyword) && m_host.slideVertical()) {
+    if (!entries.isEmpty() && Numbers::numericValue(keyword) && m_host.slideVertical()) {
         // Channels compare as text: channel 10 after channel 9 comes from above.
         m_host.slideToFirst(keyword > previous);
     }

@@ -50,7 +50,7 @@ QIcon digitPicture(int index)
 TouchDial::TouchDial(const QString &applicationTitle, const QString &programFolder)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_programFolder(programFolder)
 {
-    setObjectName(QStringLiteral("frmTouchDial"));
+    setObjectName(QStringLiteral("touchDial"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(192, 192, 255));
@@ -71,7 +71,7 @@ TouchDial::TouchDial(const QString &applicationTitle, const QString &programFold
         b->setIconSize(b->size() * 4 / 5);
         b->setFlat(true);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setObjectName(QStringLiteral("cmdDigits%1").arg(i));
+        b->setObjectName(QStringLiteral("channelButton%1").arg(i));
         b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this, i] { press(i); });
         m_digits[i] = b;

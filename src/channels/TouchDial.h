@@ -34,7 +34,6 @@ public:
 
     void setChannelDial(qint32 channelBase) { m_channelBase = channelBase; }
     qint32 channelBase() const { return m_channelBase; }
-    void setStandAlone(bool standAlone) { m_standAlone = standAlone; }
     bool standAlone() const { return m_standAlone; }
     bool keepOnTop() const { return m_keepOnTop; }
     bool translucent() const { return m_translucent; }

@@ -1,12 +1,21 @@
 #pragma once
 #include "content/ContentList.h"
-#include "content/ContentCommands.h"
 #include "content/ListHost.h"
 #include "content/Navigator.h"
 
 #include <QImage>
 #include <QString>
 #include <QStringList>
+
+// What the keys ask of the list sources.
+class ListCommands {
+public:
+    virtual ~ListCommands() = default;
+    // "." pastes the copy file shared by windows; an empty text pastes the clipboard.
+    virtual void paste(const QString &text) = 0;
+    virtual void openSaveStrip() = 0;
+    virtual void copyCurrentToShare() = 0;
+};
 
 // The ways the content list is filled: folder patterns, playlists, pasted text, the copy
 // file shared by Dovodi windows, the Send To file list and dropped files. Each routine works
@@ -34,12 +43,7 @@ public:
     // (".jpg", ".gif", ".png") is appended and shown; several lines or a web address go to
     // loadPastedList; anything else is ignored. Pasting "." puts the copy file's
     // text into text.
-    void paste(QString &text) override;
-    void paste(const QString &text)
-    {
-        QString copy = text;
-        paste(copy);
-    }
+    void paste(const QString &text) override;
     // Appends every line that, expanded, is a web address or an existing file; shows the last.
     void loadPastedList(const QString &text);
 

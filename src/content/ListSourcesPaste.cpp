@@ -32,11 +32,10 @@ void ListSources::loadPlayList(const QString &file, const QString &text)
     m_host.fitWindow();
 }
 
-void ListSources::paste(QString &text)
+void ListSources::paste(const QString &text)
 {
-    if (text == QLatin1String("."))
-        text = copyFileText();
-    const QString work = text.isEmpty() ? m_host.clipboardText() : text;
+    const QString given = text == QLatin1String(".") ? copyFileText() : text;
+    const QString work = given.isEmpty() ? m_host.clipboardText() : given;
     // A file's name may hold a line feed: a text that names one existing file is that file.
     const bool severalLines = work.contains(QLatin1String("\r\n")) || (hasLineBreak(work) && !fileFound(work));
     const bool single = !severalLines && (isUrl(work) || fileFound(work));

@@ -2,6 +2,7 @@
 
 #include "base/FileHelpers.h"
 #include "base/Numbers.h"
+#include "config/ShareIni.h"
 #include "platform/ProcessLauncher.h"
 
 #include <QFile>
@@ -133,14 +134,13 @@ void Navigator::toggleBothSlides()
         m_slideHorizontal = m_slideVertical = true;
 }
 
-void Navigator::goToNumber(QString &typed)
+void Navigator::goToNumber(const QString &typed)
 {
     double number = Numbers::leadingNumber(typed.mid(1));
     if (number > m_list.lastIndex + 1)
         number = m_list.lastIndex + 1;
     m_list.m_current = qMax<qint16>(0, Numbers::roundToInt16(number - 1));
     m_host.loadPicture(m_list.current().source);
-    typed.clear();
 }
 
 void Navigator::deleteCurrent(bool deleteFile)
@@ -171,6 +171,11 @@ void Navigator::setCurrentIndex(int index)
 void Navigator::resetList(const QString &source)
 {
     m_list.reset(source);
+}
+
+QString Navigator::shareTriggerCommand(const QString &keyword) const
+{
+    return ShareIni(m_settings).triggerCommand(keyword);
 }
 
 void Navigator::runTrigger()

@@ -1,10 +1,34 @@
 #pragma once
-#include "content/ContentCommands.h"
 #include "content/ContentList.h"
 
 #include <QString>
 
 class ProcessLauncher;
+class SettingsStore;
+
+// What the keys ask of the navigator.
+class NavigationCommands {
+public:
+    virtual ~NavigationCommands() = default;
+    virtual QString currentSource() const = 0;
+    virtual void showPrevious() = 0;
+    virtual void showNext() = 0;
+    virtual void showFirst() = 0;
+    virtual void showLast() = 0;
+    virtual void reloadCurrent() = 0;
+    virtual void goToNumber(const QString &typed) = 0;
+    virtual void deleteCurrent(bool deleteFile) = 0;
+    virtual void slideOrShowNext() = 0;
+    virtual void slideOrShowPrevious() = 0;
+    virtual bool slideVertical() const = 0;
+    virtual void toggleSlideHorizontal() = 0;
+    virtual void toggleSlideVertical() = 0;
+    virtual void toggleBothSlides() = 0;
+    virtual const QString &triggerCommand() const = 0;
+    virtual void setTriggerCommand(const QString &command) = 0;
+    // The share's trigger command for the keyword ("" for the default one).
+    virtual QString shareTriggerCommand(const QString &keyword) const = 0;
+};
 
 // What moving through the list asks of the window.
 class NavigationHost {
@@ -37,7 +61,10 @@ public:
 // the trigger command.
 class Navigator final : public NavigationCommands {
 public:
-    Navigator(NavigationHost &host, ProcessLauncher &launcher) : m_host(host), m_launcher(launcher) {}
+    Navigator(NavigationHost &host, ProcessLauncher &launcher, const SettingsStore &settings)
+        : m_host(host), m_launcher(launcher), m_settings(settings)
+    {
+    }
 
     ContentList &list() { return m_list; }
     const ContentList &list() const { return m_list; }
@@ -52,8 +79,8 @@ public:
     void reloadCurrent() override;
     // Auto-scroll's step: the next entry, after the last the first; no trigger runs.
     void showNextWrapping();
-    // "." and a number, as typed: goes to that picture (1-based, clamped) and empties the text.
-    void goToNumber(QString &typed) override;
+    // "." and a number, as typed: goes to that picture (1-based, clamped).
+    void goToNumber(const QString &typed) override;
     // Removes the current entry (and, when asked, moves its file to the trash) and shows the next.
     void deleteCurrent(bool deleteFile) override;
     // Makes an entry current without showing it: list sources set it before they show, so
@@ -67,6 +94,7 @@ public:
     // The command run after each step ("%1" the index, "%url" the source).
     const QString &triggerCommand() const override { return m_trigger; }
     void setTriggerCommand(const QString &command) override { m_trigger = command; }
+    QString shareTriggerCommand(const QString &keyword) const override;
     void runTrigger();
 
     // The slide-transition flags. Ctrl+F4 sets both, and switches neither off again.
@@ -95,6 +123,7 @@ private:
 
     NavigationHost &m_host;
     ProcessLauncher &m_launcher;
+    const SettingsStore &m_settings;
     ContentList m_list;
     QString m_trigger;
     bool m_slideHorizontal = false;

@@ -1,5 +1,4 @@
 #pragma once
-#include "content/ContentCommands.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -8,6 +7,16 @@
 class Clock;
 class Navigator;
 class SystemInfo;
+
+// What the keys ask of the slideshow.
+class SlideshowCommands {
+public:
+    virtual ~SlideshowCommands() = default;
+    virtual void toggle() = 0;
+    virtual void toggleAutoScroll() = 0;
+    virtual int refreshMinutes() const = 0;
+    virtual void setRefreshMinutes(int minutes) = 0;
+};
 
 // What the slideshow's tick asks of the window.
 class SlideshowHost {

@@ -2,8 +2,7 @@
 
 #include "config/StartupFacts.h"
 #include "keys/DesktopPrograms.h"
-#include "keys/KeyCommands.h"
-#include "keys/KeyText.h"
+#include "base/Numbers.h"
 #include "base/VirtualKeys.h"
 #include "keys/KeyModifiers.h"
 
@@ -32,8 +31,7 @@ void KeyHandler::typeKey(VirtualKey key)
 {
     if (key.code == 0)
         return;
-    qint16 code = key.code;
-    keyDown(code, key.shift);
+    keyDown(key.code, key.shift);
     // The typed character follows the key, as Esc's does; not once the program is ending.
     if (key.code == Vk::Esc && !m_to.window.programEnding())
         keyPress(Vk::Esc);
@@ -61,12 +59,12 @@ QString KeyHandler::currentSource() const
 
 bool KeyHandler::searchPanelVisible() const
 {
-    return m_to.panels && m_to.panels->searchPanelVisible();
+    return m_to.panels.searchPanelVisible();
 }
 
 bool KeyHandler::keywordPanelVisible() const
 {
-    return m_to.channels && m_to.channels->keywordPanelVisible();
+    return m_to.channels.keywordPanelVisible();
 }
 
 bool KeyHandler::firstStickerVisible() const
@@ -76,38 +74,35 @@ bool KeyHandler::firstStickerVisible() const
 
 bool KeyHandler::feedMode() const
 {
-    return m_to.channels && m_to.channels->feedMode();
+    return m_to.channels.feedMode();
 }
 
 void KeyHandler::getWebContent(const QString &keyword)
 {
-    if (m_to.channels)
-        m_to.channels->getWebContent(keyword);
+    m_to.channels.getWebContent(keyword);
 }
 
-void KeyHandler::penKey(qint16 &code)
+qint16 KeyHandler::penKey(qint16 code)
 {
     int key = code;
-    if (m_to.view.penKey(key, !firstStickerVisible())) {
+    if (m_to.view.penKey(key, !firstStickerVisible()))
         m_to.window.endProgram();
-        return;
-    }
-    code = qint16(key);
+    return qint16(key);
 }
 
-void KeyHandler::keyDown(qint16 &code, qint16 shift)
+qint16 KeyHandler::keyDown(qint16 code, qint16 shift)
 {
     m_leftKeywordTyping = false;
     if (m_facts.kioskMode) {
         m_to.window.endProgram();
-        return;
+        return code;
     }
     if (m_keywordTyping && typeKeyword(code, shift))
-        return;
+        return code;
     if (!inputMode() && code == Vk::Del)
         m_to.navigation.deleteCurrent(ctrl(shift));
     if (inputMode() && panels(code))
-        return;
+        return code;
     if (code >= Vk::Pad0 && code <= Vk::Pad9 && !alt(shift))
         code = qint16(code - 48);
     numbersAndMonitors(code, shift);
@@ -116,24 +111,21 @@ void KeyHandler::keyDown(qint16 &code, qint16 shift)
     autoScroll(code);
     panKey(code);
     if (ctrl(shift) && code == Vk::letter('F'))
-        if (m_to.panels)
-            m_to.panels->openSearchPanel();
+        m_to.panels.openSearchPanel();
     tableCommands(code, shift);
     resizeByPixel(code, shift);
     if (moveByPixel(code, shift) || nextChannel(code, shift) || leftAndRight(code, shift))
-        return;
+        return code;
     if (alt(shift) && code == Vk::Home) {
         m_to.view.centreWindow();
-        return;
+        return code;
     }
-    if (ctrl(shift) && code == Vk::letter('V')) {
-        QString from = alt(shift) ? QStringLiteral(".") : QString();
-        m_to.lists.paste(from);
-    }
+    if (ctrl(shift) && code == Vk::letter('V'))
+        m_to.lists.paste(alt(shift) ? QStringLiteral(".") : QString());
     if (code == Vk::Home)
         m_to.navigation.showFirst();
     remainingLetters(code, shift);
-    finalDispatch(code, shift);
+    return finalDispatch(code, shift);
 }
 
 void KeyHandler::keyPress(qint16 character)
@@ -143,9 +135,9 @@ void KeyHandler::keyPress(qint16 character)
     if (!inputMode())
         m_to.window.closeWindow();
     else if (searchPanelVisible())
-        m_to.panels->closeSearchPanel();
+        m_to.panels.closeSearchPanel();
     else if (keywordPanelVisible())
-        m_to.channels->closeKeywordPanel();
+        m_to.channels.closeKeywordPanel();
     else if (m_to.saveStripOpen())
         m_to.closeSaveStrip();
 }
@@ -169,9 +161,9 @@ bool KeyHandler::typeKeyword(qint16 code, qint16 shift)
 bool KeyHandler::panels(qint16 code)
 {
     if (code == Vk::Enter && searchPanelVisible())
-        m_to.panels->runSearch();
+        m_to.panels.runSearch();
     if (code == Vk::Enter && keywordPanelVisible()) {
-        m_to.channels->acceptKeywordPanel();
+        m_to.channels.acceptKeywordPanel();
         // A keyword that found nothing keeps the panel open with its message: the Enter
         // stops here, since reloading the picture would give the window the picture's size
         // and cut the panel.
@@ -183,10 +175,10 @@ bool KeyHandler::panels(qint16 code)
 void KeyHandler::numbersAndMonitors(qint16 code, qint16 shift)
 {
     if (alt(shift) && code >= Vk::Pad0 && code <= Vk::PadMultiply) {
-        if (m_to.window.monitorCount() >= 2) {
+        if (m_to.behaviours.monitorCount() >= 2) {
             // Keypad 0 stands for monitor 99, which no desktop has: nothing moves.
             const int monitor = code == Vk::Pad0 ? 99 : code - Vk::Pad0;
-            m_to.window.moveToMonitor(monitor - 1);
+            m_to.behaviours.moveToMonitor(monitor - 1);
         }
         return;
     }
@@ -218,17 +210,17 @@ void KeyHandler::typedNumberMarks(qint16 code)
 
 void KeyHandler::touchDial(qint16 code, qint16 shift)
 {
-    if (code != Vk::functionKey(8) || m_facts.isClone || !m_to.channels)
+    if (code != Vk::functionKey(8) || m_facts.isClone)
         return;
-    m_to.channels->showTouchDial();
-    const auto value = KeyText::numericValue(m_keyword);
+    m_to.channels.showTouchDial();
+    const auto value = Numbers::numericValue(m_keyword);
     if (!ctrl(shift) || !value) {
-        m_to.channels->setChannelDial(0);
+        m_to.channels.setChannelDial(0);
         return;
     }
     // A number too large for a channel is dropped, as the failed conversion was.
-    if (const auto channel = KeyText::toInt32(*value))
-        m_to.channels->setChannelDial(*channel);
+    if (const auto channel = Numbers::toInt32(*value))
+        m_to.channels.setChannelDial(*channel);
 }
 
 void KeyHandler::autoScroll(qint16 code)
@@ -265,10 +257,10 @@ bool KeyHandler::moveByPixel(qint16 code, qint16 shift)
     if (!ctrl(shift))
         return false;
     switch (code) {
-    case Vk::Up: m_to.window.moveWindowBy(0, -1); return false;
-    case Vk::Down: m_to.window.moveWindowBy(0, 1); return false;
-    case Vk::Right: m_to.window.moveWindowBy(1, 0); return true;
-    case Vk::Left: m_to.window.moveWindowBy(-1, 0); return true;
+    case Vk::Up: m_to.behaviours.moveWindowBy(0, -1); return false;
+    case Vk::Down: m_to.behaviours.moveWindowBy(0, 1); return false;
+    case Vk::Right: m_to.behaviours.moveWindowBy(1, 0); return true;
+    case Vk::Left: m_to.behaviours.moveWindowBy(-1, 0); return true;
     default: return false;
     }
 }
@@ -277,10 +269,10 @@ bool KeyHandler::nextChannel(qint16 code, qint16 shift)
 {
     if (!ctrl(shift) || (code != Vk::PadAdd && code != Vk::PadSubtract))
         return false;
-    const auto value = KeyText::numericValue(m_keyword);
+    const auto value = Numbers::numericValue(m_keyword);
     if (!value)
         return false;
-    getWebContent(KeyText::numberText(*value + (code == Vk::PadAdd ? 1 : -1)));
+    getWebContent(Numbers::numberText(*value + (code == Vk::PadAdd ? 1 : -1)));
     return true;
 }
 
@@ -297,21 +289,21 @@ bool KeyHandler::leftAndRight(qint16 code, qint16 shift)
     return false;
 }
 
-void KeyHandler::finalDispatch(qint16 &code, qint16 shift)
+qint16 KeyHandler::finalDispatch(qint16 code, qint16 shift)
 {
     if (shift == Vk::AltBit)
-        return;
+        return code;
     if (m_to.view.mouseMode() == 2 && code == Vk::PgUp) {
         m_to.view.togglePictureSize(0);
-        return;
+        return code;
     }
     if (m_to.view.mouseMode() == 2 && code == Vk::PgDn) {
         m_to.behaviours.toggleTransparency();
-        return;
+        return code;
     }
     if (m_to.view.handMode()) {
         handModeKeys(code, shift);
-        return;
+        return code;
     }
     if (m_to.view.colourLocked()) {
         if (code == Vk::PgDn)
@@ -323,8 +315,9 @@ void KeyHandler::finalDispatch(qint16 &code, qint16 shift)
     } else if (m_to.navigation.slideVertical() && code == Vk::PgUp) {
         m_to.navigation.slideOrShowPrevious();
     } else {
-        penKey(code);
+        return penKey(code);
     }
+    return code;
 }
 
 void KeyHandler::handModeKeys(qint16 code, qint16 shift)
@@ -334,11 +327,10 @@ void KeyHandler::handModeKeys(qint16 code, qint16 shift)
     else if (code == Vk::PgUp)
         m_to.navigation.slideOrShowPrevious();
     if (code == Vk::functionKey(5) && !ctrl(shift) && !firstStickerVisible()) {
-        if (m_to.view.mouseMode() == 2) {
+        if (m_to.view.mouseMode() == 2)
             m_to.slideshow.toggle();
-        } else if (m_to.sharing) {
-            m_to.sharing->carbonCopy(QString());
-        }
+        else
+            m_to.sharing.carbonCopy(QString());
     }
     if (code == Vk::letter('X'))
         m_to.stickers.toggleStickers();

@@ -1,8 +1,48 @@
 #pragma once
-#include "keys/KeyCommands.h"
+#include "channels/Channels.h"
+#include "content/ListSources.h"
+#include "content/Navigator.h"
+#include "content/Slideshow.h"
 #include "keys/KeyTranslation.h"
+#include "keys/WindowCommands.h"
+#include "output/Output.h"
+#include "panels/SearchPanel.h"
+#include "reflection/CommandListener.h"
+#include "reflection/Sharing.h"
+#include "region/FlagWindow.h"
+#include "snapshot/PageSnapshots.h"
+#include "window/Annotations.h"
+#include "window/DisplaySurface.h"
+#include "window/WindowBehaviours.h"
 
 #include <QString>
+
+#include <functional>
+
+class DesktopPrograms;
+
+// Everything a key can reach: each command group is implemented by the subsystem that owns
+// the work, so a key's row leads straight to it.
+struct KeyTargets {
+    NavigationCommands &navigation;
+    SlideshowCommands &slideshow;
+    ListCommands &lists;
+    ViewCommands &view;
+    BehaviourCommands &behaviours;
+    StickerCommands &stickers;
+    WindowCommands &window;
+    DesktopPrograms &programs;
+    PanelCommands &panels;
+    ChannelCommands &channels;
+    SharingCommands &sharing;
+    OutputCommands &output;
+    FlagWindowCommands &flagWindow;
+    SnapshotCommands &snapshots;
+    ListenerCommands &listener;
+    // The save strip takes typed keys while it is open.
+    std::function<bool()> saveStripOpen;
+    std::function<void()> closeSaveStrip;
+};
 
 class QKeyEvent;
 struct StartupFacts;
@@ -23,8 +63,9 @@ public:
     // A key pressed by a command file: keyDown alone, as the code and shift state say.
     void pressKey(qint16 keyCode, qint16 shift);
 
-    // The code may change: a keypad digit comes back as its digit key.
-    void keyDown(qint16 &code, qint16 shift);
+    // Answers the code as the handler leaves it: a keypad digit comes back as its digit key,
+    // and F5 among the pen keys as Up.
+    qint16 keyDown(qint16 code, qint16 shift);
     void keyPress(qint16 character);
 
     // A panel or the save strip is open and takes the typed keys.
@@ -61,7 +102,7 @@ private:
     bool nextChannel(qint16 code, qint16 shift);
     bool leftAndRight(qint16 code, qint16 shift);
     void remainingLetters(qint16 code, qint16 shift);
-    void finalDispatch(qint16 &code, qint16 shift);
+    qint16 finalDispatch(qint16 code, qint16 shift);
     void handModeKeys(qint16 code, qint16 shift);
 
     void submitTypedNumber();
@@ -73,7 +114,8 @@ private:
     bool firstStickerVisible() const;
     bool feedMode() const;
     void getWebContent(const QString &keyword);
-    void penKey(qint16 &code);
+    // The code as the pen keys leave it.
+    qint16 penKey(qint16 code);
 
     const StartupFacts &m_facts;
     KeyTargets m_to;

@@ -1,5 +1,4 @@
 #pragma once
-#include "keys/KeyCommands.h"
 #include "platform/ScreenCapture.h"
 
 #include <QObject>
@@ -16,6 +15,15 @@ class QWidget;
 class SaveStrip;
 class SettingsStore;
 class SystemInfo;
+
+// Printing and mail.
+class OutputCommands {
+public:
+    virtual ~OutputCommands() = default;
+    virtual void printImage(double x, double y, double scale) = 0;
+    virtual void mailPicture() = 0;
+    virtual void mailImages(bool all) = 0;
+};
 
 // The window's outputs: the content list saved as a playlist, the picture printed, the list
 // mailed or handed to the mail companion, and the desktop copied into the window.

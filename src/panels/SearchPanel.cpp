@@ -30,7 +30,7 @@ constexpr int SmallestRestoredTwips = 100;
 
 SearchPanel::SearchPanel(Services services) : QFrame(&services.window), m_s(std::move(services))
 {
-    setObjectName(QStringLiteral("frameSearch"));
+    setObjectName(QStringLiteral("searchPanel"));
     setFrameShape(QFrame::NoFrame);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(192, 192, 255));
@@ -53,13 +53,13 @@ void SearchPanel::buildControls()
     m_searchLabel = new QLabel(this);
     m_path = new QLineEdit(this);
     m_status = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("Label4"));
+    m_title->setObjectName(QStringLiteral("searchTitle"));
     m_title->setText(QStringLiteral("Korva Dovodi Image Search"));
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);
 
-    m_search->setObjectName(QStringLiteral("txtSearch"));
+    m_search->setObjectName(QStringLiteral("searchWords"));
     m_search->setToolTip(QStringLiteral("Enter single word, no spaces"));
     m_search->installEventFilter(this);
     // The grey hint stands in the empty box, focused or not, until the user types.
@@ -67,33 +67,33 @@ void SearchPanel::buildControls()
     QPalette hint = m_search->palette();
     hint.setColor(QPalette::PlaceholderText, HintGrey);
     m_search->setPalette(hint);
-    m_searchButton->setObjectName(QStringLiteral("imgSearch"));
+    m_searchButton->setObjectName(QStringLiteral("searchButton"));
     m_searchButton->setToolTip(QStringLiteral("Search & Preview"));
     m_searchButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_searchButton->setAutoRaise(true);
     m_searchButton->setFocusPolicy(Qt::NoFocus);
     connect(m_searchButton, &QToolButton::clicked, this, &SearchPanel::runSearch);
-    m_cancel->setObjectName(QStringLiteral("imgCancel"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setToolTip(QStringLiteral("Close"));
     m_cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     m_cancel->setAutoRaise(true);
     m_cancel->setFocusPolicy(Qt::NoFocus);
     connect(m_cancel, &QToolButton::clicked, this, &SearchPanel::closeSearchPanel);
 
-    m_korvaPix = checkBox("chkKorvaPix", QStringLiteral("KorvaPix Only"), QStringLiteral("Searches KorvaPix Sub-Folder ONLY"), true);
-    m_jpg = checkBox("chkJPG", QStringLiteral("JPEG"), QStringLiteral("Search for JPG files only"), true);
-    m_png = checkBox("chkPNG", QStringLiteral("PNG"), QStringLiteral("Search for PNG files only"), false);
-    m_searchLabel->setObjectName(QStringLiteral("Label3"));
+    m_korvaPix = checkBox("korvaPixBox", QStringLiteral("KorvaPix Only"), QStringLiteral("Searches KorvaPix Sub-Folder ONLY"), true);
+    m_jpg = checkBox("jpegBox", QStringLiteral("JPEG"), QStringLiteral("Search for JPG files only"), true);
+    m_png = checkBox("pngBox", QStringLiteral("PNG"), QStringLiteral("Search for PNG files only"), false);
+    m_searchLabel->setObjectName(QStringLiteral("searchLabel"));
     m_searchLabel->setText(QStringLiteral("Search :"));
-    m_documents = checkBox("chkDocuments", QStringLiteral("Documents"), QStringLiteral("Searches Documents\\KorvaPix folder"), false);
-    m_desktop = checkBox("chkDesktop", QStringLiteral("Desktop"), QStringLiteral("Searches Desktop\\KorvaPix folder"), false);
-    m_pictures = checkBox("chkPictures", QStringLiteral("Pictures"), QStringLiteral("Searches Pictures\\KorvaPix folder"), false);
-    m_custom = checkBox("chkCustom", QStringLiteral("Custom"), QStringLiteral("Search Custom Local/Network Path"), false);
-    m_path->setObjectName(QStringLiteral("txtPath"));
+    m_documents = checkBox("documentsBox", QStringLiteral("Documents"), QStringLiteral("Searches Documents\\KorvaPix folder"), false);
+    m_desktop = checkBox("desktopBox", QStringLiteral("Desktop"), QStringLiteral("Searches Desktop\\KorvaPix folder"), false);
+    m_pictures = checkBox("picturesBox", QStringLiteral("Pictures"), QStringLiteral("Searches Pictures\\KorvaPix folder"), false);
+    m_custom = checkBox("customBox", QStringLiteral("Custom"), QStringLiteral("Search Custom Local/Network Path"), false);
+    m_path->setObjectName(QStringLiteral("searchFolder"));
     m_path->installEventFilter(this);
-    m_subFolders = checkBox("chkSubFolders", QStringLiteral("Include Subfolders"), QStringLiteral("Include subfolders in search"), false);
+    m_subFolders = checkBox("subFoldersBox", QStringLiteral("Include Subfolders"), QStringLiteral("Include subfolders in search"), false);
     m_subFolders->setEnabled(false);
-    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setObjectName(QStringLiteral("searchStatus"));
     m_status->setText(statusText());
 
     connect(m_jpg, &QCheckBox::clicked, this, [this](bool on) { typeClicked(m_jpg, on); });

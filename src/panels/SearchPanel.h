@@ -1,5 +1,4 @@
 #pragma once
-#include "keys/KeyCommands.h"
 
 #include <QFrame>
 #include <QSize>
@@ -14,6 +13,16 @@ class ListSources;
 class Navigator;
 class SettingsStore;
 class SystemInfo;
+
+// The search panel; while it is open the keys type into it.
+class PanelCommands {
+public:
+    virtual ~PanelCommands() = default;
+    virtual bool searchPanelVisible() const = 0;
+    virtual void openSearchPanel() = 0;
+    virtual void runSearch() = 0;
+    virtual void closeSearchPanel() = 0;
+};
 
 // The image search panel laid over the window: a word, a folder (documents, desktop,
 // pictures, or a typed path) and a type (JPEG or PNG) make a file pattern, and the matching

@@ -8,10 +8,6 @@ class ShellOpen {
 public:
     virtual ~ShellOpen() = default;
     virtual bool open(const QString &target) = 0;
-    // A document or folder with the program the desktop associates with it; a relative name
-    // is taken from the working folder when one is given. Linux has one verb for every kind
-    // of file, shortcuts included.
-    bool openDocument(const QString &document, const QString &workingFolder);
 };
 
 class XdgShellOpen final : public ShellOpen {

@@ -14,13 +14,13 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-CommandListener::CommandListener(SettingsStore &settings, CommandTarget &target, QObject *parent)
-    : QObject(parent), m_settings(settings), m_target(target)
+CommandListener::CommandListener(SettingsStore &settings, QObject *parent)
+    : QObject(parent), m_settings(settings)
 {
     m_pollTimer.setInterval(PollMs);
     connect(&m_pollTimer, &QTimer::timeout, this, [this] {
         if (m_listening)
-            processMirrorCommand(QStringLiteral("FILE"));
+            poll();
         else
             m_pollTimer.stop();
     });
@@ -28,7 +28,7 @@ CommandListener::CommandListener(SettingsStore &settings, CommandTarget &target,
     m_soon.setInterval(0);
     connect(&m_soon, &QTimer::timeout, this, [this] {
         if (m_listening)
-            processMirrorCommand(QStringLiteral("FILE"));
+            poll();
     });
 }
 
@@ -62,7 +62,10 @@ void CommandListener::toggleListening()
         m_soon.stop();
         disarmWatch();
     }
-    processMirrorCommand(QLatin1String(m_listening ? "LISTEN" : "EXIT"));
+    if (m_listening)
+        answer();
+    else
+        removeCommandFile();
 }
 
 void CommandListener::setEventsEnabled(bool enabled)
@@ -74,19 +77,19 @@ void CommandListener::setEventsEnabled(bool enabled)
         armWatch();
 }
 
-void CommandListener::processMirrorCommand(const QString &verb)
+void CommandListener::answer()
 {
     const QString file = commandFilePath();
-    if (file.isEmpty()) {
-        if (verb == QLatin1String("LISTEN"))
-            qCInfo(reflectionLog) << "no share is set (Dovodi.Share): there is no command file to listen to";
-        return;
-    }
-    if (verb.isEmpty() || verb == QLatin1String("FILE"))
-        poll();
-    else if (verb == QLatin1String("LISTEN"))
+    if (file.isEmpty())
+        qCInfo(reflectionLog) << "no share is set (Dovodi.Share): there is no command file to listen to";
+    else
         CommandFile::writeAnswer(file, m_computerName);
-    else if (verb == QLatin1String("EXIT"))
+}
+
+void CommandListener::removeCommandFile()
+{
+    const QString file = commandFilePath();
+    if (!file.isEmpty())
         QFile::remove(file);
 }
 
@@ -97,10 +100,13 @@ void CommandListener::poll()
         m_pollWanted = true;
         return;
     }
+    const QString path = commandFilePath();
+    if (path.isEmpty())
+        return;
     // The share may have been set anew since the last look.
     if (m_listening && m_eventsEnabled)
         armWatch();
-    const CommandFileRead file = CommandFile::read(commandFilePath());
+    const CommandFileRead file = CommandFile::read(path);
     if (file.stamp == m_lastStamp)
         return;
     // Recorded before the command runs, so a tick inside it never starts it again.
@@ -128,7 +134,7 @@ QString CommandListener::refusalOf(const MirrorCommand &command) const
 {
     using Kind = MirrorCommand::Kind;
     if (command.kind == Kind::Key)
-        return RemoteKeys::refusal(command.keyCode, command.shift, m_target.panelOpen());
+        return RemoteKeys::refusal(command.keyCode, command.shift, m_panelOpen());
     // "?" keywords start programs and open the share's shortcuts.
     if (command.kind == Kind::Keyword && command.text.startsWith(u'?'))
         return QStringLiteral("the keyword %1 would start a program").arg(command.text);
@@ -146,21 +152,19 @@ void CommandListener::carryOut(const MirrorCommand &command)
     using Kind = MirrorCommand::Kind;
     switch (command.kind) {
     case Kind::Keyword:
-        m_target.runKeyword(command.text);
+        emit keywordReceived(command.text);
         break;
-    case Kind::Channel: {
-        QString channel = command.text;
-        m_target.goToChannel(channel);
+    case Kind::Channel:
+        emit pictureNumberReceived(command.text);
         break;
-    }
     case Kind::Clipboard:
-        m_target.setClipboardText(command.text);
+        emit clipboardTextReceived(command.text);
         break;
     case Kind::Paste:
-        m_target.pasteSource(command.text);
+        emit sourceReceived(command.text);
         break;
     case Kind::Key:
-        m_target.pressKey(command.keyCode, command.shift);
+        emit keyReceived(command.keyCode, command.shift);
         break;
     case Kind::Echo:
     case Kind::Nothing:

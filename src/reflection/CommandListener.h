@@ -5,37 +5,34 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 class QSocketNotifier;
 class SettingsStore;
 
-// What a command file can reach in the window. Each is an ordinary command of the window:
-// a picture source only ever goes to paste, so a path is used as nothing but a picture.
-class CommandTarget {
+// What the keys ask of the listener.
+class ListenerCommands {
 public:
-    virtual ~CommandTarget() = default;
-    // A panel is open and takes the user's typing.
-    virtual bool panelOpen() const = 0;
-    virtual void runKeyword(const QString &keyword) = 0;
-    // "." and a 1-based picture number; the text is emptied.
-    virtual void goToChannel(QString &channel) = 0;
-    virtual void setClipboardText(const QString &text) = 0;
-    virtual void pasteSource(const QString &text) = 0;
-    virtual void pressKey(qint16 keyCode, qint16 shift) = 0;
+    virtual ~ListenerCommands() = default;
+    // Ctrl+W: on writes the computer name into the file, off deletes the file.
+    virtual void toggleListening() = 0;
 };
 
 // The window's command file, <share>/_ZirediDOR/<mirror id>.txt. Whoever can write into the
 // share can write it, so it never reaches more than the window itself: keys only of the
-// remote-safe set (RemoteKeys), and no keyword that starts a program. While listening, the
+// remote-safe set (RemoteKeys), and no keyword that starts a program. Each command it
+// carries is announced as a signal, which the window wires to the command's owner; a picture
+// source only ever goes to paste, so a path is used as nothing but a picture. While listening, the
 // folder is watched through inotify, so a command written on a local disk is obeyed at
 // once; a poll every two seconds stays on beside it for network shares and file systems
 // that send no events. A command is carried out once per change of the file; one that
 // arrives while another runs waits until that one has ended.
-class CommandListener final : public QObject {
+class CommandListener final : public QObject, public ListenerCommands {
     Q_OBJECT
 public:
     static constexpr int PollMs = 2000;
 
-    CommandListener(SettingsStore &settings, CommandTarget &target, QObject *parent = nullptr);
+    CommandListener(SettingsStore &settings, QObject *parent = nullptr);
     ~CommandListener() override;
 
     // The computer's name, which LISTEN writes and the echo rule knows.
@@ -45,11 +42,13 @@ public:
     const QString &mirrorId() const { return m_mirrorId; }
 
     bool listening() const { return m_listening; }
-    // Ctrl+W: on writes the computer name into the file, off deletes the file.
-    void toggleListening();
-    // "FILE" or "": look at the file; "LISTEN": write the computer name into it; "EXIT":
-    // delete it. Anything else does nothing.
-    void processMirrorCommand(const QString &verb);
+    void toggleListening() override;
+    // Looks at the command file and carries out a command that is new.
+    void poll();
+    // Deletes the command file (a missing one is no error).
+    void removeCommandFile();
+    // Whether a panel holds the user's typing, which no key from a command file may reach.
+    void setPanelOpen(std::function<bool()> panelOpen) { m_panelOpen = std::move(panelOpen); }
 
     // Both empty while no share is set: the window then neither answers nor listens.
     QString commandFolder() const;
@@ -62,13 +61,21 @@ public:
     void setPollInterval(int ms) { m_pollTimer.setInterval(ms); }
 
 signals:
+    // The commands, one signal each: a keyword of the keyword service, "." and a 1-based
+    // picture number, text for the clipboard, a picture source (or a list of them), a key.
+    void keywordReceived(const QString &keyword);
+    void pictureNumberReceived(const QString &typed);
+    void clipboardTextReceived(const QString &text);
+    void sourceReceived(const QString &text);
+    void keyReceived(qint16 keyCode, qint16 shift);
     // A command file's content was taken and carried out (or found to mean nothing).
     void commandHandled(const MirrorCommand &command);
     // A command file's content was refused; the reason is logged too.
     void commandRefused(const QString &reason);
 
 private:
-    void poll();
+    // Writes the computer name into the command file, as switching listening on does.
+    void answer();
     // Why a command is not carried out; empty when it may be.
     QString refusalOf(const MirrorCommand &command) const;
     void refuse(const QString &reason);
@@ -79,7 +86,7 @@ private:
     void readEvents();
 
     SettingsStore &m_settings;
-    CommandTarget &m_target;
+    std::function<bool()> m_panelOpen = [] { return false; };
     QString m_computerName;
     QString m_mirrorId;
     bool m_listening = false;

@@ -1,5 +1,4 @@
 #pragma once
-#include "keys/KeyCommands.h"
 
 #include <QString>
 
@@ -11,6 +10,20 @@ struct StartupFacts;
 class ProcessLauncher;
 class SettingsStore;
 class WebClient;
+
+// Passing pictures to other windows and programs through the share.
+class SharingCommands {
+public:
+    virtual ~SharingCommands() = default;
+    // An empty file: the current entry.
+    virtual void reflectImage(const QString &file, bool timeStamp) = 0;
+    virtual void carbonCopy(const QString &file) = 0;
+    virtual void lookAtThis(const QString &file, const QString &unique) = 0;
+    virtual void takeALook(const QString &file, const QString &unique) = 0;
+    virtual void sendToApp(const QString &fileOrList) = 0;
+    virtual QString outputImages() = 0;
+    virtual void setNetworkShare() = 0;
+};
 
 // What passing pictures on asks of the window.
 class SharingHost {

@@ -54,7 +54,7 @@ void FlagWindow::loadMirrorPic(const QString &name)
         address.replace(QLatin1String("flags_tiny"), QLatin1String("flags_small"));
         m_lastAddress = address;
         if (!address.isEmpty())
-            m_download->startDownload(address, KorvaPix::ModeForceUpdate);
+            m_download->startDownload(address);
     }
     takeImageSize();
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include "keys/KeyCommands.h"
 
 #include <QPointer>
 #include <QString>
@@ -10,6 +9,13 @@
 class QLabel;
 class KorvaPix;
 class WebClient;
+
+// The flag window beside the picture.
+class FlagWindowCommands {
+public:
+    virtual ~FlagWindowCommands() = default;
+    virtual void showFlagWindow() = 0;
+};
 
 // The small borderless window that shows a country flag beside the picture window. A
 // flag is a picture file, or a country code that the flag service turns into the address

@@ -32,14 +32,14 @@ RegionDialog::RegionDialog(const QString &brandTitle, const QString &country, QW
     setFixedSize(Twips::toPixelsX(3555), Twips::toPixelsY(5400));
 
     QFont calibri(QStringLiteral("Calibri"), 12);
-    m_title->setObjectName(QStringLiteral("Label1"));
+    m_title->setObjectName(QStringLiteral("regionTitle"));
     m_title->setText(QStringLiteral("Region of Interest") + (brandTitle.isEmpty() ? QString() : u' ' + brandTitle));
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setFont(calibri);
-    m_list->setObjectName(QStringLiteral("lstLocations"));
+    m_list->setObjectName(QStringLiteral("regionList"));
     m_list->setFont(calibri);
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setObjectName(QStringLiteral("okButton"));
     ok->setDefault(true);
     ok->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, this, &RegionDialog::accept);

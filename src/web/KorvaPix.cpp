@@ -52,7 +52,7 @@ quint32 KorvaPix::ticks() const
     return qMax<quint32>(1, m_clock.tickCount());
 }
 
-void KorvaPix::startDownload(const QString &address, qint32 mode)
+void KorvaPix::startDownload(const QString &address, bool lastCopyOnFailure)
 {
     if (address.isEmpty())
         return;
@@ -61,7 +61,7 @@ void KorvaPix::startDownload(const QString &address, qint32 mode)
     m_duration = 0;
     m_startTick = ticks();
     m_address = address;
-    m_mode = mode;
+    m_lastCopyOnFailure = lastCopyOnFailure;
     m_fetch = new WebFetch(network(), address, m_options, nullptr, this);
     WebFetch *fetch = m_fetch;
     connect(fetch, &WebFetch::progress, this, [this, fetch](qint64 received) {
@@ -97,12 +97,12 @@ void KorvaPix::onFinished()
     m_startTick = 0;
     const WebResult result = fetch->result();
     if (result.ok()) {
-        if (m_mode & ModeCacheOnFailure)
+        if (m_lastCopyOnFailure)
             remember(m_address, fetch->body());
         complete(fetch->body());
         return;
     }
-    if ((m_mode & ModeCacheOnFailure) && m_lastGood.contains(m_address)) {
+    if (m_lastCopyOnFailure && m_lastGood.contains(m_address)) {
         complete(m_lastGood.value(m_address));
         return;
     }

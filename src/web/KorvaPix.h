@@ -21,17 +21,14 @@ class WebFetch;
 class KorvaPix final : public QObject {
     Q_OBJECT
 public:
-    // Mode bits of startDownload.
-    static constexpr qint32 ModeForceUpdate = 16;            // always fetch the newest version
-    static constexpr qint32 ModeCacheOnFailure = 0x80000;    // when the network fails, take the last copy
-
     explicit KorvaPix(QObject *parent = nullptr);
     // The clock stays owned by the caller and must outlive this object.
     KorvaPix(const Clock &clock, QObject *parent = nullptr);
     ~KorvaPix() override;
 
-    // An empty address does nothing.
-    void startDownload(const QString &address, qint32 mode);
+    // An empty address does nothing. Every download fetches the newest version; with
+    // lastCopyOnFailure, a failed one takes the last good copy of the same address instead.
+    void startDownload(const QString &address, bool lastCopyOnFailure = false);
     void cancelDownload();
     // Writes the held bytes to the file, replacing it in one step. False when no bytes are
     // held (as after a failed download) or the file cannot be written; the file is then
@@ -68,12 +65,12 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_network;
     QPointer<WebFetch> m_fetch;
     QString m_address;
-    qint32 m_mode = 0;
+    bool m_lastCopyOnFailure = false;
     WebOptions m_options = WebOptions::forFiles();
     quint32 m_startTick = 0;
     quint32 m_duration = 0;
     QByteArray m_bytes;
     qint32 m_byteCount = 0;
-    // The last good copy of each address fetched with ModeCacheOnFailure.
+    // The last good copy of each address fetched with lastCopyOnFailure.
     QHash<QString, QByteArray> m_lastGood;
 };

@@ -19,6 +19,9 @@ public:
     // a keyword feed is active (feedKeyword not empty), else into "_offline". A picture
     // already in "_offline" is not fetched again. Returns the file written, or "".
     QString keepOfflineCopy(const QString &address, const QString &feedKeyword);
+    // Offline mode (Alt+O): while it is on, every web picture shown is kept.
+    bool offlineMode() const { return m_offlineMode; }
+    bool toggleOfflineMode() { return m_offlineMode = !m_offlineMode; }
 
     // Files each source under the keyword: web addresses are downloaded and local files
     // copied, as "<computer>_<stamp>.jpg" or "<stem>.jpg". Missing files are skipped. An
@@ -45,5 +48,6 @@ private:
     const SettingsStore &m_settings;
     const SystemInfo &m_system;
     const Clock &m_clock;
+    bool m_offlineMode = false;
     WebClient &m_web;
 };

@@ -1,5 +1,4 @@
 #pragma once
-#include "window/ViewCommands.h"
 
 #include <QImage>
 #include <QObject>
@@ -11,6 +10,16 @@
 class DisplaySurface;
 class PictureView;
 class QLabel;
+
+// The stickers on the picture: X shows and hides them all, F5 adds one while the first is
+// shown, and the pen's F5 leaves the width alone then.
+class StickerCommands {
+public:
+    virtual ~StickerCommands() = default;
+    virtual bool firstStickerVisible() const = 0;
+    virtual void toggleStickers() = 0;
+    virtual void addSticker() = 0;
+};
 
 // What the user puts over the picture besides strokes: the stickers and the text label.
 // Both are children of the picture control, so they stay over picture changes.

@@ -1,5 +1,4 @@
 #pragma once
-#include "window/ViewCommands.h"
 
 #include <QCursor>
 #include <QImage>
@@ -14,6 +13,28 @@ class PictureView;
 class ImageBox;
 class SystemInfo;
 class StagedDecode;
+
+// What the keys ask of the display surface.
+class ViewCommands {
+public:
+    virtual ~ViewCommands() = default;
+    virtual int mouseMode() const = 0;
+    virtual bool handMode() const = 0;
+    virtual bool colourLocked() const = 0;
+    virtual bool picturePannable() const = 0;
+    // The picture's top inside the window, in pixels (auto-scroll moves it).
+    virtual int pictureTop() const = 0;
+    virtual void fitWindow() = 0;
+    virtual void centreWindow() = 0;
+    virtual void zoomStep() = 0;
+    virtual void togglePictureSize(int view) = 0;
+    virtual void stepMouseMode(int mode) = 0;
+    virtual void enterPanMode() = 0;
+    virtual void nudgeFixedSize(int dw, int dh, int keepWider, int keepTaller) = 0;
+    // The pen keys; true for Esc, which ends the program. 'key' may change.
+    virtual bool penKey(int &key, bool firstStickerHidden) = 0;
+    virtual void toggleColourLock() = 0;
+};
 
 // What the display surface asks of the rest of the window.
 class SurfaceHost {
@@ -86,7 +107,7 @@ public:
     // The hand as the mouse icon, as when the window is grabbed.
     void showHandIcon();
     void setPictureTop(int top);
-    int pictureTop() const;
+    int pictureTop() const override;
 
     // The picture as loaded, kept while it is zoomed so each step scales the original.
     void setPicture(QImage &&picture);

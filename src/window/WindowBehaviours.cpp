@@ -160,6 +160,16 @@ QStringList WindowBehaviours::listMonitors()
     return monitors;
 }
 
+int WindowBehaviours::monitorCount() const
+{
+    return int(QGuiApplication::screens().size());
+}
+
+void WindowBehaviours::moveWindowBy(int dx, int dy)
+{
+    m_window.move(m_window.pos() + QPoint(dx, dy));
+}
+
 void WindowBehaviours::moveToMonitor(int index, QWidget &window)
 {
     const QStringList monitors = listMonitors();

@@ -1,5 +1,4 @@
 #pragma once
-#include "window/ViewCommands.h"
 
 #include <QObject>
 #include <QStringList>
@@ -9,6 +8,18 @@ class QWidget;
 class PictureView;
 class ImageBox;
 class DisplaySurface;
+
+// What the keys ask of the window behaviours.
+class BehaviourCommands {
+public:
+    virtual ~BehaviourCommands() = default;
+    virtual void toggleTransparency() = 0;
+    virtual void toggleOnTop() = 0;
+    virtual void toggleHide() = 0;
+    virtual int monitorCount() const = 0;
+    virtual void moveToMonitor(int index) = 0; // 0-based
+    virtual void moveWindowBy(int dx, int dy) = 0;
+};
 
 // See-through, above others, shrunk to a logo, moved between monitors, and the slide off
 // the screen on closing. It tells the others when the window hides and shows again.
@@ -32,11 +43,13 @@ public:
     void toggleHide() override;
     // Slides the window off the screen, then closes it. Runs once; further calls wait for it.
     void slideOffAndClose();
-    bool exiting() const { return m_exit.isActive(); }
 
     // One entry per monitor: handle, left, top, width and height in pixels, joined by ",".
     static QStringList listMonitors();
     static void moveToMonitor(int index, QWidget &window);
+    int monitorCount() const override;
+    void moveToMonitor(int index) override { moveToMonitor(index, m_window); }
+    void moveWindowBy(int dx, int dy) override;
 
 signals:
     void hideToggled(bool hiding);

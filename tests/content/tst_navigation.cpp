@@ -141,7 +141,6 @@ private slots:
         f.nav.setTriggerCommand(QStringLiteral("notify"));
         f.nav.goToNumber(typed);
         QCOMPARE(f.nav.currentIndex(), index);
-        QCOMPARE(typed, QString());
         // No refit and no trigger when going to a number.
         QCOMPARE(f.host.calls, QStringList{QStringLiteral("show e%1").arg(index)});
         QVERIFY(f.launcher.starts.isEmpty());

@@ -4,7 +4,7 @@
 // "getWebContent(123)"); each question is answered from a field the test sets. The little
 // state the tests read afterwards (mouse mode, slide flags, trigger command...) changes as
 // the owning subsystem would change it.
-#include "keys/KeyCommands.h"
+#include "keys/KeyHandler.h"
 #include "base/VirtualKeys.h"
 #include "platform/ProcessLauncher.h"
 
@@ -54,7 +54,7 @@ class RecordingCommands final : public NavigationCommands,
                                 public SharingCommands,
                                 public OutputCommands,
                                 public FlagWindowCommands,
-                                public UpdateCommands,
+                                public ListenerCommands,
                                 public SnapshotCommands {
 public:
     // Questions such as the share's trigger command are logged too, so the log is mutable.
@@ -87,14 +87,12 @@ public:
     bool offline = false;
     bool ending = false;
 
-    // Every group set; with comingGroups false, the groups still to come are left out.
-    KeyTargets targets(DesktopPrograms &programs, bool comingGroups = true)
+    KeyTargets targets(DesktopPrograms &programs)
     {
-        RecordingCommands *coming = comingGroups ? this : nullptr;
-        return KeyTargets{*this, *this, *this, *this, *this, *this, *this, programs,
+        return KeyTargets{*this, *this, *this, *this, *this, *this, *this, programs, *this, *this, *this, *this,
+                          *this, *this, *this,
                           [this] { return saveStrip; },
-                          [this] { record("closeSaveStrip"); saveStrip = false; },
-                          coming, coming, coming, coming, coming, coming, coming};
+                          [this] { record("closeSaveStrip"); saveStrip = false; }};
     }
 
     template <typename... Args>
@@ -107,7 +105,7 @@ public:
     void showFirst() override { record("showFirst"); }
     void showLast() override { record("showLast"); }
     void reloadCurrent() override { record("reloadCurrent"); }
-    void goToNumber(QString &typed) override { record("goToNumber", typed); }
+    void goToNumber(const QString &typed) override { record("goToNumber", typed); }
     void deleteCurrent(bool deleteFile) override { record("deleteCurrent", deleteFile); }
     void slideOrShowNext() override { record("slideOrShowNext"); }
     void slideOrShowPrevious() override { record("slideOrShowPrevious"); }
@@ -131,7 +129,7 @@ public:
     void setRefreshMinutes(int minutes) override { record("setRefreshMinutes", minutes); refresh = minutes; }
 
     // ListCommands
-    void paste(QString &text) override { record("paste", text); }
+    void paste(const QString &text) override { record("paste", text); }
     void openSaveStrip() override { record("openSaveStrip"); }
     void copyCurrentToShare() override { record("copyCurrentToShare"); }
 
@@ -253,7 +251,7 @@ public:
     void mailPicture() override { record("mailPicture"); }
     void mailImages(bool all) override { record("mailImages", all); }
 
-    // UpdateCommands
+    // WindowCommands, continued
     void checkForUpdate() override { record("checkForUpdate"); }
 
     // StickerCommands

@@ -64,7 +64,6 @@ void typeKeys(KeyHandler &handler, const QStringList &keys)
 // The state a row starts from. The handler keeps keyword typing and the typed number to
 // itself, so they are reached the way a user reaches them: by keys typed before the row's.
 struct Setup {
-    bool comingGroups = true;
     bool keywordTyping = false;
     QString keyword;
     QString typed;
@@ -82,8 +81,7 @@ class TestKeyHandler : public QObject {
     QString expand(QString s) const { return s.replace(QLatin1String("@file"), m_file).replace(u'~', u' '); }
 
     // Setup words: kiosk textEntry search input nothingFound savebar panable sticker hand colourLock
-    // vertical feed clone listening offline firefox autoscroll, "bare" for a window without
-    // the subsystems still to come, and name=value for monitors mode keyword typed source
+    // vertical feed clone listening offline firefox autoscroll, and name=value for monitors mode keyword typed source
     // editor computer trigger answer clipboard refresh keywordUrl. "answer=" without a
     // value is a cancelled prompt.
     void apply(const QString &setup, StartupFacts &facts, RecordingCommands &window, Setup &out) const
@@ -108,7 +106,6 @@ class TestKeyHandler : public QObject {
             else if (name == "offline") window.offline = true;
             else if (name == "firefox") facts.useFirefox = true;
             else if (name == "autoscroll") window.autoScroll = true;
-            else if (name == "bare") out.comingGroups = false;
             else if (name == "monitors") window.monitors = value.toInt();
             else if (name == "mode") window.mouse = value.toInt();
             else if (name == "keyword") { facts.keyword = value; out.keyword = value; }
@@ -435,33 +432,6 @@ private slots:
             << QStringList{"toggleListening"} << "listening=true";
         QTest::newRow("command file: Esc is no typed character") << "hand" << "#27" << QStringList{} << "";
         QTest::newRow("command file: keypad 5 becomes 5") << "hand" << "#101 #102 #103" << QStringList{"getWebContent(567)"} << "";
-
-        // A window without the subsystems still to come: their keys do nothing, the keys
-        // shared with present groups still reach those.
-        QTest::newRow("bare: Ctrl+P pans, prints nothing") << "bare hand" << "Ctrl+P" << QStringList{"enterPanMode"} << "";
-        QTest::newRow("bare: Ctrl+Alt+P") << "bare hand" << "Ctrl+Alt+P" << QStringList{"enterPanMode"} << "";
-        QTest::newRow("bare: F8") << "bare hand keyword=42" << "Ctrl+F8 F8" << QStringList{} << "";
-        QTest::newRow("bare: Ctrl+K") << "bare hand" << "Ctrl+K" << QStringList{} << "";
-        QTest::newRow("bare: Ctrl+F, then the filing prompt alone") << "bare hand answer=key" << "Ctrl+F Ctrl+Alt+F"
-            << QStringList{"promptText(Enter Keyword to file local content,,)"} << "";
-        QTest::newRow("bare: R, Alt+R, Ctrl+Alt+R, Ctrl+R") << "bare hand" << "R Alt+R Ctrl+Alt+R Ctrl+R"
-            << QStringList{} << "";
-        QTest::newRow("bare: E, Ctrl+E, U") << "bare hand" << "E Ctrl+E U" << QStringList{} << "";
-        QTest::newRow("bare: F7, Ctrl+F7, Ctrl+U, Ctrl+L, Alt+L, Ctrl+N") << "bare hand clipboard=u"
-            << "F7 Ctrl+F7 Ctrl+U Ctrl+L Alt+L Ctrl+N" << QStringList{} << "";
-        // The stickers are always there; only the flag window is still to come.
-        QTest::newRow("bare: Ctrl+I, X") << "bare hand" << "Ctrl+I X" << QStringList{"toggleStickers"} << "";
-        QTest::newRow("bare: hand mode F5 copies nothing") << "bare hand" << "F5" << QStringList{} << "";
-        QTest::newRow("bare: a typed number fetches nothing") << "bare hand" << "1 2 3" << QStringList{} << "typed=";
-        QTest::newRow("bare: Alt+F5 sets the interval only") << "bare hand" << "Alt+F5"
-            << QStringList{"setRefreshMinutes(60)"} << "refresh=60";
-        QTest::newRow("bare: keyword typing, Enter fetches nothing") << "bare textEntry keyword=CATS" << "Enter"
-            << QStringList{} << "keyword= textEntry=true";
-        QTest::newRow("bare: Esc with no panels closes the window") << "bare hand" << "Esc" << QStringList{"closeWindow"} << "";
-        QTest::newRow("bare: Esc in draw mode ends through the pen keys") << "bare" << "Esc"
-            << QStringList{"penKey(27,true)", "endProgram"} << "";
-        QTest::newRow("bare: Enter with the save strip open does nothing") << "bare savebar" << "Enter" << QStringList{} << "";
-        QTest::newRow("bare: Esc closes the save strip") << "bare savebar" << "Esc" << QStringList{"closeSaveStrip"} << "";
     }
 
     void keys()
@@ -479,7 +449,7 @@ private slots:
         DesktopPrograms programs(launcher, system);
         Setup start;
         apply(setup, facts, window, start);
-        KeyHandler handler(facts, window.targets(programs, start.comingGroups));
+        KeyHandler handler(facts, window.targets(programs));
         typeKeys(handler, start.keys);
         QCOMPARE(handler.keywordTyping(), start.keywordTyping);
         QCOMPARE(handler.keyword(), start.keyword);
@@ -505,31 +475,23 @@ private slots:
         FakeSystemInfo system;
         DesktopPrograms programs(launcher, system);
         KeyHandler handler(facts, window.targets(programs));
-        qint16 code = Vk::Pad0 + 5;
-        handler.keyDown(code, 0);
-        QCOMPARE(code, qint16(Vk::Digit0 + 5));
-        code = Vk::Pad0 + 5;
-        handler.keyDown(code, Vk::AltBit);
-        QCOMPARE(code, qint16(Vk::Pad0 + 5));
+        QCOMPARE(handler.keyDown(Vk::Pad0 + 5, 0), qint16(Vk::Digit0 + 5));
+        QCOMPARE(handler.keyDown(Vk::Pad0 + 5, Vk::AltBit), qint16(Vk::Pad0 + 5));
     }
 
     void inputModeIsAnyPanel_data()
     {
-        QTest::addColumn<bool>("panels");
         QTest::addColumn<bool>("search");
         QTest::addColumn<bool>("input");
         QTest::addColumn<bool>("saveStrip");
         QTest::addColumn<bool>("open");
-        QTest::newRow("none") << true << false << false << false << false;
-        QTest::newRow("search") << true << true << false << false << true;
-        QTest::newRow("keyword") << true << false << true << false << true;
-        QTest::newRow("save strip") << true << false << false << true << true;
-        QTest::newRow("no panels: none") << false << false << false << false << false;
-        QTest::newRow("no panels: save strip") << false << false << false << true << true;
+        QTest::newRow("none") << false << false << false << false;
+        QTest::newRow("search") << true << false << false << true;
+        QTest::newRow("keyword") << false << true << false << true;
+        QTest::newRow("save strip") << false << false << true << true;
     }
     void inputModeIsAnyPanel()
     {
-        QFETCH(bool, panels);
         QFETCH(bool, search);
         QFETCH(bool, input);
         QFETCH(bool, saveStrip);
@@ -542,7 +504,7 @@ private slots:
         FakeLauncher launcher;
         FakeSystemInfo system;
         DesktopPrograms programs(launcher, system);
-        KeyHandler handler(facts, window.targets(programs, panels));
+        KeyHandler handler(facts, window.targets(programs));
         QCOMPARE(handler.inputMode(), open);
     }
 

@@ -66,11 +66,11 @@ private slots:
         QCOMPARE(f.panel.searchBox().toolTip(), QStringLiteral("Enter single word, no spaces"));
         QCOMPARE(f.panel.statusLine().text(), QStringLiteral("To learn more shortcuts visit http://site/mirror"));
         QCOMPARE(f.panel.chosenFolder(), f.dir.filePath(QStringLiteral("docs/KorvaPix")));
-        QVERIFY(f.box("chkDocuments").isChecked());
-        QVERIFY(f.box("chkKorvaPix").isChecked() && f.box("chkJPG").isChecked() && !f.box("chkPNG").isChecked());
-        QVERIFY(f.box("chkSubFolders").isEnabled());
+        QVERIFY(f.box("documentsBox").isChecked());
+        QVERIFY(f.box("korvaPixBox").isChecked() && f.box("jpegBox").isChecked() && !f.box("pngBox").isChecked());
+        QVERIFY(f.box("subFoldersBox").isEnabled());
         QVERIFY(!f.panel.pathBox().isEnabled());
-        QCOMPARE(f.button("imgSearch").toolTip(), QStringLiteral("Search & Preview"));
+        QCOMPARE(f.button("searchButton").toolTip(), QStringLiteral("Search & Preview"));
         QCOMPARE(f.panel.palette().color(QPalette::Window), QColor(192, 192, 255));
     }
 
@@ -79,18 +79,18 @@ private slots:
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<QStringList>("checked");   // every box ticked afterwards
         QTest::addColumn<QString>("folder");        // relative to the fixture
-        QTest::newRow("PNG unticks JPEG") << QStringList{"chkPNG"} << QStringList{"chkDocuments", "chkKorvaPix", "chkPNG"}
+        QTest::newRow("PNG unticks JPEG") << QStringList{"pngBox"} << QStringList{"documentsBox", "korvaPixBox", "pngBox"}
                                           << "docs/KorvaPix";
-        QTest::newRow("both types may be off") << QStringList{"chkJPG"} << QStringList{"chkDocuments", "chkKorvaPix"}
+        QTest::newRow("both types may be off") << QStringList{"jpegBox"} << QStringList{"documentsBox", "korvaPixBox"}
                                                << "docs/KorvaPix";
         QTest::newRow("a folder unticks the others")
-            << QStringList{"chkDesktop", "chkPictures"} << QStringList{"chkJPG", "chkKorvaPix", "chkPictures"} << "pics/KorvaPix";
-        QTest::newRow("unticking a folder keeps it") << QStringList{"chkDesktop", "chkDesktop"}
-                                                     << QStringList{"chkJPG", "chkKorvaPix"} << "desk/KorvaPix";
+            << QStringList{"desktopBox", "picturesBox"} << QStringList{"jpegBox", "korvaPixBox", "picturesBox"} << "pics/KorvaPix";
+        QTest::newRow("unticking a folder keeps it") << QStringList{"desktopBox", "desktopBox"}
+                                                     << QStringList{"jpegBox", "korvaPixBox"} << "desk/KorvaPix";
         QTest::newRow("KorvaPix counts when a folder is clicked")
-            << QStringList{"chkKorvaPix", "chkDesktop"} << QStringList{"chkDesktop", "chkJPG"} << "desk";
+            << QStringList{"korvaPixBox", "desktopBox"} << QStringList{"desktopBox", "jpegBox"} << "desk";
         QTest::newRow("KorvaPix alone changes nothing yet")
-            << QStringList{"chkKorvaPix"} << QStringList{"chkDocuments", "chkJPG"} << "docs/KorvaPix";
+            << QStringList{"korvaPixBox"} << QStringList{"documentsBox", "jpegBox"} << "docs/KorvaPix";
     }
     void checkBoxRules()
     {
@@ -115,17 +115,17 @@ private slots:
         PanelFixture f;
         f.settings.values[QStringLiteral("Dovodi.SearchPath")] = QStringLiteral("/stored");
         f.panel.openSearchPanel();
-        f.click({"chkCustom"});
+        f.click({"customBox"});
         QCOMPARE(f.panel.pathBox().text(), QStringLiteral("/stored"));
         QVERIFY(f.panel.pathBox().isEnabled());
-        QVERIFY(!f.box("chkDocuments").isEnabled() && !f.box("chkDesktop").isEnabled());
+        QVERIFY(!f.box("documentsBox").isEnabled() && !f.box("desktopBox").isEnabled());
         // Typed afterwards: used, but kept only once the box is ticked again.
         f.panel.pathBox().setText(QStringLiteral("/typed"));
         QCOMPARE(f.settings.values.value(QStringLiteral("Dovodi.SearchPath")), QStringLiteral("/stored"));
-        f.click({"chkCustom"});
+        f.click({"customBox"});
         QVERIFY(!f.panel.pathBox().isEnabled());
-        QVERIFY(f.box("chkDocuments").isEnabled());
-        f.click({"chkCustom"});
+        QVERIFY(f.box("documentsBox").isEnabled());
+        f.click({"customBox"});
         QCOMPARE(f.settings.values.value(QStringLiteral("Dovodi.SearchPath")), QStringLiteral("/typed"));
     }
 
@@ -135,12 +135,12 @@ private slots:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QStringList>("found"); // relative to the fixture, in list order
         QTest::newRow("jpeg by default") << QStringList{} << "cat" << QStringList{"docs/KorvaPix/a cat.jpg", "docs/KorvaPix/cats.jpg"};
-        QTest::newRow("png") << QStringList{"chkPNG"} << "cat" << QStringList{"docs/KorvaPix/cat.png"};
-        QTest::newRow("no type is jpeg") << QStringList{"chkJPG"} << "cat" << QStringList{"docs/KorvaPix/a cat.jpg", "docs/KorvaPix/cats.jpg"};
+        QTest::newRow("png") << QStringList{"pngBox"} << "cat" << QStringList{"docs/KorvaPix/cat.png"};
+        QTest::newRow("no type is jpeg") << QStringList{"jpegBox"} << "cat" << QStringList{"docs/KorvaPix/a cat.jpg", "docs/KorvaPix/cats.jpg"};
         QTest::newRow("a dotted word stays wrapped") << QStringList{} << "b.x" << QStringList{"docs/KorvaPix/ab.x1.jpg"};
         QTest::newRow("subfolders, not hidden ones")
-            << QStringList{"chkSubFolders"} << "dog" << QStringList{"docs/KorvaPix/dog.jpg", "docs/KorvaPix/sub/dog2.jpg"};
-        QTest::newRow("another folder") << QStringList{"chkKorvaPix", "chkPictures"} << "cat" << QStringList{"pics/cat.jpg"};
+            << QStringList{"subFoldersBox"} << "dog" << QStringList{"docs/KorvaPix/dog.jpg", "docs/KorvaPix/sub/dog2.jpg"};
+        QTest::newRow("another folder") << QStringList{"korvaPixBox", "picturesBox"} << "cat" << QStringList{"pics/cat.jpg"};
     }
     void searchFindsTheWordInTheChosenFolder()
     {
@@ -173,7 +173,7 @@ private slots:
         f.panel.openSearchPanel();
         QVERIFY(!f.search(QStringLiteral("zebra")));
         QCOMPARE(f.panel.searchBox().text(), QStringLiteral("No images found...Press Esc"));
-        QVERIFY(!f.panel.searchBox().isEnabled() && !f.button("imgSearch").isEnabled());
+        QVERIFY(!f.panel.searchBox().isEnabled() && !f.button("searchButton").isEnabled());
         QVERIFY(f.host.shown().isEmpty());
         // Enter again searches for nothing, not for the message.
         f.panel.runSearch();
@@ -181,7 +181,7 @@ private slots:
         f.panel.closeSearchPanel();
         f.panel.openSearchPanel();
         QCOMPARE(f.panel.searchBox().text(), QStringLiteral("zebra"));
-        QVERIFY(f.panel.searchBox().isEnabled() && f.button("imgSearch").isEnabled());
+        QVERIFY(f.panel.searchBox().isEnabled() && f.button("searchButton").isEnabled());
     }
 
     void theHintIsNothingToSearchFor()

@@ -16,25 +16,25 @@
 
 namespace {
 
-class RecordingTarget final : public CommandTarget {
-public:
+// Records what the listener's commands reach, as the window's owners would receive them.
+struct RecordingTarget {
     QStringList calls;
     std::function<void()> duringKey; // runs inside a key command, as a nested event loop would
     bool panel = false;
-    bool panelOpen() const override { return panel; }
-    void runKeyword(const QString &keyword) override { calls << "keyword " + keyword; }
-    void goToChannel(QString &channel) override
+    void attach(CommandListener &listener)
     {
-        calls << "channel " + channel;
-        channel.clear();
-    }
-    void setClipboardText(const QString &text) override { calls << "clipboard " + text; }
-    void pasteSource(const QString &text) override { calls << "paste " + text; }
-    void pressKey(qint16 code, qint16 shift) override
-    {
-        calls << QStringLiteral("key %1,%2").arg(code).arg(shift);
-        if (duringKey)
-            duringKey();
+        listener.setPanelOpen([this] { return panel; });
+        QObject::connect(&listener, &CommandListener::keywordReceived, [this](const QString &k) { calls << "keyword " + k; });
+        QObject::connect(&listener, &CommandListener::pictureNumberReceived,
+                         [this](const QString &c) { calls << "channel " + c; });
+        QObject::connect(&listener, &CommandListener::clipboardTextReceived,
+                         [this](const QString &t) { calls << "clipboard " + t; });
+        QObject::connect(&listener, &CommandListener::sourceReceived, [this](const QString &t) { calls << "paste " + t; });
+        QObject::connect(&listener, &CommandListener::keyReceived, [this](qint16 code, qint16 shift) {
+            calls << QStringLiteral("key %1,%2").arg(code).arg(shift);
+            if (duringKey)
+                duringKey();
+        });
     }
 };
 
@@ -47,19 +47,20 @@ void setTime(const QString &path, qint64 seconds, long nanoseconds)
 struct Rig {
     QTemporaryDir share;
     FakeSettings settings;
+    CommandListener listener{settings};
     RecordingTarget target;
-    CommandListener listener{settings, target};
     explicit Rig(bool makeFolder = true)
     {
         settings.values[QLatin1String(Setting::Share)] = share.path();
         if (makeFolder)
             QDir().mkpath(share.filePath(QLatin1String(ShareFile::CommandFolder)));
+        target.attach(listener);
         listener.setComputerName(QStringLiteral("TESTBOX"));
         listener.setMirrorId(QStringLiteral("4242"));
     }
     QString file() const { return share.filePath(QStringLiteral("_ZirediDOR/4242.txt")); }
     void write(const QByteArray &text) const { fixture::write(file(), text); }
-    void poll() { listener.processMirrorCommand(QStringLiteral("FILE")); }
+    void poll() { listener.poll(); }
 };
 
 } // namespace
@@ -127,8 +128,7 @@ private slots:
         QVERIFY(!rig.listener.listening());
         QVERIFY(!QFile::exists(rig.file()));
         // A missing file is no error.
-        rig.listener.processMirrorCommand(QStringLiteral("EXIT"));
-        rig.listener.processMirrorCommand(QStringLiteral("SOMETHING"));
+        rig.listener.removeCommandFile();
     }
 
     void aMissingCommandFolderIsNeverMade()

@@ -93,15 +93,15 @@ struct Window {
     }
 };
 
-class HandlerTarget final : public CommandTarget {
-public:
+// The listener wired to one window's key handler; each key goes to the window set then.
+struct HandlerTarget {
     Window *window = nullptr;
-    bool panelOpen() const override { return window->keys->inputMode(); }
-    void runKeyword(const QString &keyword) override { window->commands.record("runKeyword", keyword); }
-    void goToChannel(QString &channel) override { window->commands.record("goToChannel", channel); }
-    void setClipboardText(const QString &text) override { window->commands.record("setClipboardText", text); }
-    void pasteSource(const QString &text) override { window->commands.record("pasteSource", text); }
-    void pressKey(qint16 code, qint16 shift) override { window->keys->pressKey(code, shift); }
+    void attach(CommandListener &listener)
+    {
+        listener.setPanelOpen([this] { return window->keys->inputMode(); });
+        QObject::connect(&listener, &CommandListener::keyReceived,
+                         [this](qint16 code, qint16 shift) { window->keys->pressKey(code, shift); });
+    }
 };
 
 } // namespace
@@ -135,8 +135,9 @@ private slots:
         FakeSettings settings;
         settings.values[QLatin1String(Setting::Share)] = share.path();
         QVERIFY(QDir().mkpath(share.filePath(QLatin1String(ShareFile::CommandFolder))));
+        CommandListener listener(settings);
         HandlerTarget target;
-        CommandListener listener(settings, target);
+        target.attach(listener);
         listener.setComputerName(QStringLiteral("TESTBOX"));
         listener.setMirrorId(QStringLiteral("4242"));
         const QString file = share.filePath(QStringLiteral("_ZirediDOR/4242.txt"));
@@ -155,7 +156,7 @@ private slots:
                 const timespec times[2] = {{time_t(++second), 0}, {time_t(second), 0}};
                 ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0);
                 const int before = g_refusals;
-                listener.processMirrorCommand(QStringLiteral("FILE"));
+                listener.poll();
                 const QString key = RemoteKeys::keyName(qint16(code), qint16(shift));
                 if (mayPress) {
                     ++allowed;

@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(table.last(), last);
         // The list shows the names only.
         RegionDialog dialog(QString(), country, nullptr);
-        auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lstLocations"));
+        auto *list = dialog.findChild<QListWidget *>(QStringLiteral("regionList"));
         QCOMPARE(list->count(), count);
         QCOMPARE(list->item(0)->text(), first.mid(4));
     }
@@ -60,9 +60,9 @@ private slots:
     {
         RegionDialog dialog(QStringLiteral("Tam Soro"), QStringLiteral("JM"), nullptr);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Korva Dovodi: Specify Location"));
-        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("Region of Interest Tam Soro"));
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("regionTitle"))->text(), QStringLiteral("Region of Interest Tam Soro"));
         dialog.show();
-        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("Command1"));
+        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("okButton"));
         QVERIFY(ok->isDefault());
         ok->click();
         QVERIFY(dialog.isVisible());
@@ -71,7 +71,7 @@ private slots:
         dialog.reject();
         QVERIFY(dialog.isVisible());
 
-        auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lstLocations"));
+        auto *list = dialog.findChild<QListWidget *>(QStringLiteral("regionList"));
         list->setCurrentRow(2);
         ok->click();
         QVERIFY(!dialog.isVisible());

@@ -60,7 +60,7 @@ private slots:
         QSignalSpy progress(&pix, &KorvaPix::downloadProgress);
         QVERIFY(!pix.isBusy());
         clock.ticks = 5000;
-        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")));
         QVERIFY(pix.isBusy());
         QCOMPARE(pix.duration(), 0u);
         clock.ticks = 5250;
@@ -84,9 +84,9 @@ private slots:
         QSignalSpy complete(&pix, &KorvaPix::downloadComplete);
         QSignalSpy failed(&pix, &KorvaPix::downloadFailed);
         QSignalSpy progress(&pix, &KorvaPix::downloadProgress);
-        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")));
         QVERIFY(progress.wait(5000)); // the slow answer is under way
-        pix.startDownload(site->url(QStringLiteral("/images/blue.jpg")), KorvaPix::ModeForceUpdate);
+        pix.startDownload(site->url(QStringLiteral("/images/blue.jpg")));
         QVERIFY(complete.wait(5000));
         QCOMPARE(pix.bytes(), blue);
         // The site saw the slow answer dropped half-way: it can never show up.
@@ -103,7 +103,7 @@ private slots:
         KorvaPix pix;
         QSignalSpy complete(&pix, &KorvaPix::downloadComplete);
         QSignalSpy failed(&pix, &KorvaPix::downloadFailed);
-        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")));
         QTRY_VERIFY_WITH_TIMEOUT(site->log().contains(QStringLiteral("GET /images/red.jpg")), 5000);
         pix.cancelDownload();
         QTRY_VERIFY_WITH_TIMEOUT(site->log().contains(QStringLiteral("cut GET /images/red.jpg")), 5000);
@@ -128,7 +128,7 @@ private slots:
         KorvaPix pix;
         QSignalSpy complete(&pix, &KorvaPix::downloadComplete);
         QSignalSpy failed(&pix, &KorvaPix::downloadFailed);
-        pix.startDownload(address, KorvaPix::ModeForceUpdate);
+        pix.startDownload(address);
         QVERIFY(failed.wait(5000));
         QCOMPARE(complete.size(), 0);
         if (number >= 0)
@@ -143,7 +143,7 @@ private slots:
         KorvaPix pix;
         pix.setTimeouts(500, 800);
         QSignalSpy failed(&pix, &KorvaPix::downloadFailed);
-        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")));
         QVERIFY(failed.wait(5000));
     }
 
@@ -152,10 +152,10 @@ private slots:
         KorvaPix pix;
         QSignalSpy complete(&pix, &KorvaPix::downloadComplete);
         QSignalSpy failed(&pix, &KorvaPix::downloadFailed);
-        pix.startDownload(QString(), KorvaPix::ModeForceUpdate);
+        pix.startDownload(QString());
         QVERIFY(!pix.isBusy());
         // A download started after it runs as usual, and nothing came in between.
-        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")));
         QVERIFY(complete.wait(5000));
         QCOMPARE(complete.size(), 1);
         QCOMPARE(failed.size(), 0);
@@ -175,9 +175,9 @@ private slots:
         QVERIFY(!pix.saveAs(target)); // nothing held yet
         QSignalSpy complete(&pix, &KorvaPix::downloadComplete);
         QSignalSpy failed(&pix, &KorvaPix::downloadFailed);
-        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeForceUpdate);
+        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")));
         QVERIFY(complete.wait(5000));
-        pix.startDownload(site->url(QStringLiteral("/images/none.jpg")), KorvaPix::ModeForceUpdate);
+        pix.startDownload(site->url(QStringLiteral("/images/none.jpg")));
         QVERIFY(failed.wait(5000));
         QVERIFY(!pix.saveAs(target));
         QFile f(target);
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("existing"));
         f.close();
 
-        pix.startDownload(site->url(QStringLiteral("/images/blue.jpg")), KorvaPix::ModeForceUpdate);
+        pix.startDownload(site->url(QStringLiteral("/images/blue.jpg")));
         QVERIFY(complete.wait(5000));
         QVERIFY(pix.saveAs(target));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -198,16 +198,16 @@ private slots:
         QSignalSpy complete(&pix, &KorvaPix::downloadComplete);
         QSignalSpy failed(&pix, &KorvaPix::downloadFailed);
         const QString address = site->url(QStringLiteral("/images/blue.jpg"));
-        pix.startDownload(address, KorvaPix::ModeCacheOnFailure);
+        pix.startDownload(address, true);
         QVERIFY(complete.wait(5000));
         QVERIFY(site->setMode(QStringLiteral("mode=fail&status=500")));
-        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")), KorvaPix::ModeCacheOnFailure);
+        pix.startDownload(site->url(QStringLiteral("/images/red.jpg")), true);
         QVERIFY(failed.wait(5000)); // never fetched: no copy to fall back on
-        pix.startDownload(address, KorvaPix::ModeCacheOnFailure);
+        pix.startDownload(address, true);
         QVERIFY(complete.wait(5000));
         QCOMPARE(pix.bytes(), blue);
         // Forcing an update never takes the copy.
-        pix.startDownload(address, KorvaPix::ModeForceUpdate);
+        pix.startDownload(address);
         QVERIFY(failed.wait(5000));
         QCOMPARE(complete.size(), 2);
     }

@@ -1,4 +1,4 @@
-#include "keys/PanelPlacement.h"
+#include "window/PanelPlacement.h"
 
 namespace {
 int centred(int outer, int inner)

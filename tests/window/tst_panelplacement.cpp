@@ -1,5 +1,5 @@
 // Where a panel opens over the window, and when the window grows to hold it.
-#include "keys/PanelPlacement.h"
+#include "window/PanelPlacement.h"
 
 #include <QTest>
 
