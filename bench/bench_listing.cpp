@@ -1,6 +1,7 @@
 // Folder listing and the recursive search on 100,000 files, beside find(1) doing the same
 // work, and the longest time the window would go without handling its events meanwhile.
 //   bench_listing [FILES]   (default 100000; the files are made in a temporary folder)
+#include "config/SettingsStore.h"
 #include "content/ListHost.h"
 #include "content/ListSources.h"
 #include "platform/ProcessLauncher.h"
@@ -145,9 +146,10 @@ int main(int argc, char *argv[])
 
     QuietHost host;
     SystemLauncher launcher;
-    Navigator navigator(host, launcher);
+    FileSettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
+    Navigator navigator(host, launcher, settings);
     ListSources sources(navigator, host);
-    ContentList &list = navigator.list();
+    const ContentList &list = navigator.list();
     const QStringList findFlat{flat, "-maxdepth", "1", "-type", "f", "-iname", "*.jpg"};
     const QStringList findTree{tree, "-name", ".*", "-prune", "-o", "-type", "f", "-iname", "*.jpg", "-print"};
     const Run findFlatRun = measureFind(findFlat);
@@ -163,7 +165,7 @@ int main(int argc, char *argv[])
               return qint64(list.lastIndex) + 1;
           }), findFlatRun);
     print("drop of the flat folder (list holds 32,768)", measure([&] {
-              list.reset();
+              navigator.resetList(QString());
               sources.dropFiles({flat});
               return qint64(list.lastIndex);
           }), findFlatRun);

@@ -44,13 +44,11 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
                 widgets.thumbnailBox, *this),
       m_behaviours(widgets.window, widgets.pictureBox, widgets.thumbnailBox, m_surface),
       m_annotations(widgets.pictureBox, widgets.dragText, m_surface),
-      m_loader(m_navigator, m_surface, *this), m_slideshow(m_navigator, *this, m_services.system, m_services.clock),
+      m_templates(m_services.clock, m_services.random, m_services.settings, m_services.system, m_services.sites,
+                  m_services.web),
+      m_webPictures(m_services.web), m_loader(m_navigator, m_surface, widgets.flowView, m_webPictures, *this), m_slideshow(m_navigator, *this, m_services.system, m_services.clock),
       m_flow(m_navigator, *this, m_services.clock), m_saverHold(m_services.screenSaver, QStringLiteral("Korva Dovodi")),
       m_lists(m_navigator, *this),
-      m_web(*this, m_services.web,
-            TemplateVariables(m_services.clock, m_services.random, m_services.settings, m_services.system,
-                              m_services.sites, m_services.web),
-            widgets.progress),
       m_programs(m_services.launcher, m_services.system),
       m_searchPanel(new SearchPanel({widgets.window, widgets.pictureBox, m_surface, m_lists, m_navigator,
                                      m_services.settings, m_services.system,
@@ -98,9 +96,19 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     m_widgets.saveStrip.save = [this](const QString &name) { saveListAs(name); };
     wireMouse();
     wireListener();
+    wireWebPictures();
 }
 
 // A command file's commands go to their owners, as the same commands from the keys do.
+void MirrorController::wireWebPictures()
+{
+    ProgressLine &progress = m_widgets.progress;
+    connect(&m_webPictures, &WebPictures::progress, &progress, &ProgressLine::showBytes);
+    connect(&m_webPictures, &WebPictures::arrived, &progress, &ProgressLine::finish);
+    connect(&m_webPictures, &WebPictures::failed, &progress, &ProgressLine::finish);
+    connect(&m_loader, &PictureLoader::webPictureShown, this, &MirrorController::keepOfflineCopy);
+}
+
 void MirrorController::wireListener()
 {
     m_listener.setPanelOpen([this] { return m_keys->inputMode(); });
@@ -171,7 +179,7 @@ void MirrorController::keyPressed(const QKeyEvent &event)
 
 void MirrorController::windowResized()
 {
-    m_surface.fitWindow();
+    m_surface.windowResized();
 }
 
 void MirrorController::windowActivated()
@@ -238,12 +246,14 @@ QString MirrorController::splashAddress() const
 
 std::optional<QString> MirrorController::fillVariables(const QString &text)
 {
-    return m_web.fillVariables(text);
+    QString copy = text;
+    return m_templates.fillVariables(copy, VariableContext{m_facts.locale, m_facts.region, m_facts.group,
+                                                           m_facts.locationKey, programFolder()});
 }
 
 bool MirrorController::expandVariables(QString &text)
 {
-    const std::optional<QString> expanded = m_web.fillVariables(text);
+    const std::optional<QString> expanded = fillVariables(text);
     if (!expanded)
         return false;
     text = *expanded;
@@ -252,7 +262,7 @@ bool MirrorController::expandVariables(QString &text)
 
 bool MirrorController::fetchWebPicture(QString &address)
 {
-    return m_web.fetchWebPicture(address);
+    return m_loader.showWebPicture(address);
 }
 
 void MirrorController::showWindow()
@@ -365,19 +375,9 @@ void MirrorController::loadIncoming(const QString &source)
     m_widgets.flowView.setIncoming(QImage());
     QImage picture;
     m_loader.loadIncoming(source, picture);
-    // A web picture comes through setIncomingPicture instead, now or when it arrives.
+    // A web picture goes to the flow itself, now or when it arrives.
     if (!picture.isNull())
         m_widgets.flowView.setIncoming(std::move(picture));
-}
-
-void MirrorController::fetchIncomingWebPicture(const QString &address)
-{
-    m_web.fetchIncomingPicture(address);
-}
-
-void MirrorController::setIncomingPicture(QImage picture)
-{
-    m_widgets.flowView.setIncoming(std::move(picture));
 }
 
 QSize MirrorController::currentPictureSize() const
@@ -518,15 +518,7 @@ void MirrorController::resetList(const QString &source)
 
 void MirrorController::loadSendToList(const QString &files)
 {
-    ContentList &list = m_navigator.list();
-    // Appending to an emptied list makes the first name slot 0.
-    list.lastIndex = -1;
-    QString text = files;
-    m_lists.paste(text);
-    // A list with no valid name leaves the one slot there was.
-    if (list.lastIndex < 0)
-        list.lastIndex = 0;
-    m_navigator.showFirst();
+    m_lists.loadSendToList(files);
 }
 
 bool MirrorController::loadImages(const QString &pattern, bool subFolders)

@@ -1,5 +1,4 @@
 #pragma once
-#include "app/MirrorWeb.h"
 #include "app/Startup.h"
 #include "channels/Channels.h"
 #include "config/Sites.h"
@@ -22,6 +21,8 @@
 #include "window/Pens.h"
 #include "window/PictureLoader.h"
 #include "web/OfflineStore.h"
+#include "web/TemplateVariables.h"
+#include "web/WebPictures.h"
 #include "window/WindowBehaviours.h"
 
 #include <QObject>
@@ -143,8 +144,6 @@ public:
     void setPictureTop(int top) override;
     // The slide transition's questions
     void loadIncoming(const QString &source) override;
-    void fetchIncomingWebPicture(const QString &address) override;
-    void setIncomingPicture(QImage picture);
     QSize currentPictureSize() const override;
     QSize incomingPictureSize() const override;
     void placeFlow(QPoint currentShift, QPoint incomingPos) override;
@@ -221,6 +220,7 @@ public:
 private:
     void wireMouse();
     void wireListener();
+    void wireWebPictures();
     void endStartBatch();
 
     MirrorServices m_services;
@@ -232,12 +232,13 @@ private:
     DisplaySurface m_surface;
     WindowBehaviours m_behaviours;
     Annotations m_annotations;
+    TemplateVariables m_templates;
+    WebPictures m_webPictures;
     PictureLoader m_loader;
     Slideshow m_slideshow;
     SlideFlow m_flow;
     ScreenSaverHold m_saverHold;
     ListSources m_lists;
-    MirrorWeb m_web;
     DesktopPrograms m_programs;
     SearchPanel *m_searchPanel; // a child of the window
     FlagWindowOwner m_flags;

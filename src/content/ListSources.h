@@ -47,6 +47,10 @@ public:
     // Appends every line that, expanded, is a web address or an existing file; shows the last.
     void loadPastedList(const QString &text);
 
+    // The files of a Send To line (one a line) become the list, and the first is shown; no
+    // file the list can take leaves it as it was.
+    void loadSendToList(const QString &files);
+
     // Writes the current entry's source to the copy file.
     void copyCurrentToShare() override;
     // The copy file's text without line breaks; empty when there is none.
@@ -74,10 +78,9 @@ private:
     // The first 'most' matching paths in name order (all of them when most is negative).
     QStringList folderMatches(const QString &folder, const QString &namePattern, qsizetype most = -1) const;
     QStringList treeMatches(const QString &folder, const QString &namePattern) const;
-    void rebuild(const QStringList &sources);
     bool full() const { return m_list.lastIndex >= ContentList::MaxLastIndex; }
 
     Navigator &m_navigator;
-    ContentList &m_list;
+    const ContentList &m_list;
     ListHost &m_host;
 };

@@ -35,7 +35,7 @@ void ListSources::dropFiles(const QStringList &paths, const QImage &bitmap)
 void ListSources::dropFile(const QString &name, int n, int count)
 {
     // Appended before it is shown, so its picture size lands on its own entry.
-    if (!m_list.append(name))
+    if (!m_navigator.append(name))
         return;
     m_navigator.setCurrentIndex(m_list.lastIndex);
     if (n == count)

@@ -69,18 +69,6 @@ QStringList ListSources::treeMatches(const QString &folder, const QString &nameP
     return paths;
 }
 
-// Slot 0 keeps its other fields, as when the list is cut to one slot and grown again;
-// every later slot starts fresh.
-void ListSources::rebuild(const QStringList &sources)
-{
-    const int n = int(qMin<qsizetype>(sources.size(), ContentList::MaxLastIndex + 1));
-    m_list.resizeKeep(0);
-    m_list.resizeKeep(n - 1);
-    for (int i = 0; i < n; ++i)
-        m_list.at(i).source = sources[i];
-    m_list.lastIndex = qint16(n - 1);
-}
-
 bool ListSources::loadImages(const QString &pattern, bool includeSubFolders)
 {
     const QString folder = patternFolder(pattern);
@@ -88,7 +76,7 @@ bool ListSources::loadImages(const QString &pattern, bool includeSubFolders)
     const QStringList paths = includeSubFolders ? treeMatches(folder, namePattern)
                                                 : folderMatches(folder, namePattern, ContentList::MaxLastIndex + 1);
     if (!paths.isEmpty()) {
-        rebuild(paths);
+        m_navigator.replaceList(paths);
         // Callers set the index afterwards; until then it must not point past the new end.
         m_navigator.setCurrentIndex(m_list.currentIndex());
         m_host.loadPicture(m_list.at(0).source);

@@ -22,8 +22,7 @@ void ListSources::loadPlayList(const QString &file, const QString &text)
     // The saver ends every line with a line break, so the part after the last one is empty.
     if (lines.size() > 1 && trimSpaces(lines.last()).isEmpty())
         lines.removeLast();
-    m_list.loadLines(lines, 0);
-    m_list.lastIndex = qint16(m_list.upperBound());
+    m_navigator.loadLines(lines);
     // Current before showing, so the picture's size is recorded on the entry it belongs to.
     m_navigator.setCurrentIndex(0);
     m_host.loadPicture(m_list.at(0).source);
@@ -42,7 +41,7 @@ void ListSources::paste(const QString &text)
     const QString ending = work.right(4).toLower();
     if (single && (ending == QLatin1String(".jpg") || ending == QLatin1String(".gif")
                    || ending == QLatin1String(".png"))) {
-        if (!m_list.append(work))
+        if (!m_navigator.append(work))
             return;
         m_navigator.setCurrentIndex(m_list.lastIndex);
         m_host.loadPicture(work);
@@ -50,6 +49,14 @@ void ListSources::paste(const QString &text)
     } else if (severalLines || isUrl(work)) {
         loadPastedList(work);
     }
+}
+
+void ListSources::loadSendToList(const QString &files)
+{
+    m_navigator.startAppends();
+    paste(files);
+    m_navigator.endAppends();
+    m_navigator.showFirst();
 }
 
 void ListSources::loadPastedList(const QString &text)
@@ -62,7 +69,7 @@ void ListSources::loadPastedList(const QString &text)
             break;
         if (!m_host.expandVariables(line) || line.isEmpty() || !(isUrl(line) || fileFound(line)))
             continue;
-        added = m_list.append(line) || added;
+        added = m_navigator.append(line) || added;
         m_navigator.setCurrentIndex(m_list.lastIndex);
     }
     // Nothing valid: the picture on show stays in step with the current entry.

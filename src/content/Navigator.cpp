@@ -173,6 +173,55 @@ void Navigator::resetList(const QString &source)
     m_list.reset(source);
 }
 
+void Navigator::replaceList(const QStringList &sources)
+{
+    const int n = int(qMin<qsizetype>(sources.size(), ContentList::MaxLastIndex + 1));
+    if (n == 0)
+        return;
+    // Slot 0 keeps its other fields, as when the list is cut to one slot and grown again;
+    // every later slot starts fresh.
+    m_list.resizeKeep(0);
+    m_list.resizeKeep(n - 1);
+    for (int i = 0; i < n; ++i)
+        m_list.at(i).source = sources[i];
+    m_list.lastIndex = qint16(n - 1);
+}
+
+void Navigator::loadLines(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    m_list.loadLines(lines, 0);
+    m_list.lastIndex = qint16(m_list.upperBound());
+}
+
+bool Navigator::append(const QString &source)
+{
+    return m_list.append(source);
+}
+
+void Navigator::setSourceAt(int index, const QString &source)
+{
+    if (m_list.valid(index))
+        m_list.at(index).source = source;
+}
+
+void Navigator::recordShownSize(QSize twips)
+{
+    if (!m_list.valid(m_list.currentIndex()))
+        return;
+    m_list.current().widthTwips = twips.width();
+    m_list.current().heightTwips = twips.height();
+}
+
+void Navigator::recordZoom(int step, bool zoomed)
+{
+    if (!m_list.valid(m_list.currentIndex()))
+        return;
+    m_list.current().zoomStep = step;
+    m_list.current().zoomed = zoomed;
+}
+
 QString Navigator::shareTriggerCommand(const QString &keyword) const
 {
     return ShareIni(m_settings).triggerCommand(keyword);

@@ -1,7 +1,9 @@
 #pragma once
 #include "content/ContentList.h"
 
+#include <QSize>
 #include <QString>
+#include <QStringList>
 
 class ProcessLauncher;
 class SettingsStore;
@@ -66,7 +68,7 @@ public:
     {
     }
 
-    ContentList &list() { return m_list; }
+    // Read-only: every change to the list is asked for below, so the navigator alone writes it.
     const ContentList &list() const { return m_list; }
     int currentIndex() const { return m_list.currentIndex(); }
     QString currentSource() const override { return m_list.current().source; }
@@ -88,8 +90,24 @@ public:
     void setCurrentIndex(int index);
     // A new list of one entry, current.
     void resetList(const QString &source);
+    // The list becomes exactly these sources (none: the list is left alone); the index is
+    // the caller's to set.
+    void replaceList(const QStringList &sources);
+    // The lines fill the list from its first slot on and end it; slots keep what else they
+    // learnt. No lines leave the list alone.
+    void loadLines(const QStringList &lines);
+    // Adds a source after the last entry; a full list refuses it and returns false.
+    bool append(const QString &source);
+    // The next append becomes the first entry; the slots stay until then. endAppends() keeps
+    // the one slot there was when nothing was appended.
+    void startAppends() { m_list.lastIndex = -1; }
+    void endAppends() { m_list.lastIndex = qMax<qint16>(m_list.lastIndex, 0); }
     // What the current entry shows was replaced (a web page by its snapshot file).
-    void setCurrentSource(const QString &source) { m_list.current().source = source; }
+    void setCurrentSource(const QString &source) { setSourceAt(m_list.currentIndex(), source); }
+    void setSourceAt(int index, const QString &source);
+    // The window learnt the size of the picture the current entry shows, or its zoom.
+    void recordShownSize(QSize twips);
+    void recordZoom(int step, bool zoomed);
 
     // The command run after each step ("%1" the index, "%url" the source).
     const QString &triggerCommand() const override { return m_trigger; }
@@ -108,6 +126,8 @@ public:
     // PgDn and PgUp with the vertical flag on slide up and down; without it they step.
     void slideOrShowNext() override;
     void slideOrShowPrevious() override;
+    // A slide transition is under way.
+    bool slideRunning() const { return m_transition && m_transition->running(); }
     // Until a transition is installed, a flag that is on leaves the steps as plain steps.
     void setTransition(SlideTransition *transition) { m_transition = transition; }
     // A transition starts: at the end it leaves, the index is parked one beyond it, so the

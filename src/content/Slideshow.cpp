@@ -42,7 +42,7 @@ void Slideshow::toggle()
         m_timer.setInterval(IdleInterval);
         m_host.showPlaySign(false);
     } else {
-        m_timer.setInterval(SlideInterval);
+        m_timer.setInterval(m_slideInterval);
         m_timer.start();
         m_host.showPlaySign(true);
     }
@@ -57,7 +57,7 @@ void Slideshow::stop()
 void Slideshow::resume()
 {
     setOn(true);
-    m_timer.setInterval(SlideInterval);
+    m_timer.setInterval(m_slideInterval);
     m_timer.start();
 }
 
@@ -76,7 +76,7 @@ void Slideshow::toggleAutoScroll()
 void Slideshow::stopAutoScroll()
 {
     m_autoScroll = false;
-    m_timer.setInterval(m_on ? SlideInterval : IdleInterval);
+    m_timer.setInterval(m_on ? m_slideInterval : IdleInterval);
     // The tick also counts toward the idle exit, so it keeps running when either needs it.
     if (m_on || m_idleExitSeconds > 0)
         m_timer.start();
@@ -151,7 +151,7 @@ void Slideshow::slideshowStep()
 {
     if (m_on) {
         m_host.showPlaySign(false);
-        m_timer.setInterval(SlideInterval);
+        m_timer.setInterval(m_slideInterval);
         if (m_navigator.currentIndex() < m_navigator.list().lastIndex)
             m_navigator.showNext();
         else

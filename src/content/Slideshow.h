@@ -52,6 +52,10 @@ public:
     bool timerActive() const { return m_timer.isActive(); }
     int interval() const { return m_timer.interval(); }
 
+    // The pace of a running slideshow, SlideInterval unless set (tests go faster).
+    void setSlideInterval(int ms) { m_slideInterval = ms; }
+    int slideInterval() const { return m_slideInterval; }
+
     void setIdleExitSeconds(int seconds);
     // A kiosk keeps its window in the middle of the screen at each step.
     void setKiosk(bool kiosk) { m_kiosk = kiosk; }
@@ -101,6 +105,7 @@ private:
 
     bool m_kiosk = false;
     bool m_on = false;
+    int m_slideInterval = SlideInterval;
     bool m_autoScroll = false;
     bool m_scrollingUp = false;
     bool m_resumeAfterView = false;

@@ -103,7 +103,7 @@ void Sharing::lookAtThis(const QString &file, const QString &unique)
         return;
     // The current entry passed in keeps its filled form, as the look picture was made from it.
     if (!file.isEmpty() && file == m_navigator.currentSource())
-        m_navigator.list().current().source = *filled;
+        m_navigator.setCurrentSource(*filled);
     const QString target = lookTarget(folder, unique);
     if (FileHelpers::isUrl(*filled)) {
         if (!m_services.web.downloadToFile(*filled, target))
@@ -119,13 +119,13 @@ void Sharing::takeALook(const QString &, const QString &unique)
     if (folder.isEmpty())
         return;
     const QString look = lookTarget(folder, unique);
-    ContentList &list = m_navigator.list();
+    const ContentList &list = m_navigator.list();
     if (list.lastIndex != 0) {
         carbonCopy(look);
         return;
     }
     m_host.loadPicture(look);
-    list.at(list.lastIndex).source = look;
+    m_navigator.setSourceAt(list.lastIndex, look);
     m_host.fitWindow();
 }
 

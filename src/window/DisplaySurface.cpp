@@ -33,7 +33,9 @@ DisplaySurface::DisplaySurface(const StartupFacts &facts, Navigator &navigator, 
 
 void DisplaySurface::setWindowSizePx(int width, int height)
 {
-    m_window.resize(qMax(1, width), qMax(1, height));
+    // A resize may reach the window later than asked (a window manager confirms it first).
+    m_ownSizePx = QSize(qMax(1, width), qMax(1, height));
+    m_window.resize(m_ownSizePx);
 }
 
 void DisplaySurface::moveWindowTwips(int left, int top)
@@ -72,6 +74,22 @@ void DisplaySurface::fitWindow()
         m_waitingForFirstPicture = true;
         m_firstFit = false;
     }
+    emit fitted();
+}
+
+void DisplaySurface::placeLatePicture()
+{
+    const bool firstPicture = m_waitingForFirstPicture;
+    if ((firstPicture && m_facts.posXPx == 0 && m_facts.posYPx == 0) || m_facts.kioskMode) {
+        centreWindow();
+        m_waitingForFirstPicture = false;
+    }
+}
+
+void DisplaySurface::windowResized()
+{
+    if (m_window.size() != m_ownSizePx)
+        fitWindow();
 }
 
 void DisplaySurface::centreWindow()
@@ -95,23 +113,20 @@ void DisplaySurface::nudgeFixedSize(int dw, int dh, int keepWider, int keepTalle
 
 void DisplaySurface::zoomStep()
 {
-    ContentEntry &entry = m_navigator.list().current();
+    int step = m_navigator.list().current().zoomStep;
     // Small pictures grow, large ones shrink, judged by the picture as loaded.
-    const QImage &asLoaded = entry.zoomStep == 0 || m_loadedCopy.isNull() ? m_pictureBox.picture() : m_loadedCopy;
+    const QImage &asLoaded = step == 0 || m_loadedCopy.isNull() ? m_pictureBox.picture() : m_loadedCopy;
     const double factor = Twips::fromPixelsX(asLoaded.width()) < ShrinkFromTwips ? 1.25 : 0.75;
-    if (entry.zoomStep == 0) {
+    if (step == 0)
         m_loadedCopy = m_pictureBox.picture();
-        entry.zoomed = true;
-    }
-    ++entry.zoomStep;
-    if (entry.zoomStep < 5) {
-        entry.zoomed = true;
+    ++step;
+    if (step < 5) {
+        m_navigator.recordZoom(step, true);
         m_pictureBox.resize(int(std::lround(m_pictureBox.width() * factor)),
                             int(std::lround(m_pictureBox.height() * factor)));
         setWindowSizePx(m_pictureBox.width(), m_pictureBox.height());
     } else {
-        entry.zoomStep = 0;
-        entry.zoomed = false;
+        m_navigator.recordZoom(0, false);
         setWindowSizePx(m_loadedCopy.width(), m_loadedCopy.height());
         m_pictureBox.setPicture(m_loadedCopy);
         m_loadedCopy = QImage();

@@ -62,6 +62,9 @@ public:
                    PictureView &pictureBox, ImageBox &thumbnailBox, SurfaceHost &host);
 
     void fitWindow() override;
+    // The window's resize: a size other than the last fit gave (the user's or the window
+    // manager's) is fitted; the echo of the fit's own resize is not.
+    void windowResized();
     void centreWindow() override;
     // Z: small pictures grow by a quarter, large ones shrink; the fifth step restores.
     void zoomStep() override;
@@ -128,11 +131,13 @@ public:
     // Refreshes the mouse icon and the tooltip of the pen.
     void showPen();
 
-    // A download that arrives after the first fit centres the window once more.
-    bool waitingForFirstPicture() const { return m_waitingForFirstPicture; }
-    void firstPictureArrived() { m_waitingForFirstPicture = false; }
+    // A picture that arrived after its fit (a download): the first one centres the window
+    // once more unless a place was given, and a kiosk centres every one.
+    void placeLatePicture();
 
 signals:
+    // A fit ran: the window took the picture's size (or the fixed one).
+    void fitted();
     void pictureSizeChanging(int nextView);
     void normalViewRestored();
 
@@ -179,4 +184,5 @@ private:
     bool m_manualDrag = false;
     QPoint m_dragOffset;
     bool m_fitting = false;
+    QSize m_ownSizePx; // the size the surface last gave the window
 };

@@ -7,8 +7,11 @@
 #include "base/JpegDecoder.h"
 #include "base/PictureDecoder.h"
 #include "content/Navigator.h"
+#include "web/WebPictures.h"
 #include "window/DisplaySurface.h"
+#include "window/FlowView.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QScreen>
@@ -134,6 +137,15 @@ std::optional<QImage> PictureLoader::takeReadAhead(const QString &path)
     return picture;
 }
 
+PictureLoader::PictureLoader(Navigator &navigator, DisplaySurface &surface, FlowView &flow, WebPictures &web,
+                             PictureHost &host)
+    : m_navigator(navigator), m_surface(surface), m_flow(flow), m_web(web), m_host(host),
+      m_preloader([](const QString &path, QImage &into) { return loadLocal(path, into); })
+{
+    connect(&m_web, &WebPictures::arrived, this, &PictureLoader::webPictureArrived);
+    connect(&m_web, &WebPictures::failed, this, &PictureLoader::webPictureFailed);
+}
+
 PictureLoader::~PictureLoader()
 {
     delete std::exchange(startPicture, nullptr);
@@ -170,47 +182,108 @@ void PictureLoader::showSource(const QString &source)
     const std::optional<QString> expanded = m_host.fillVariables(source);
     if (!expanded)
         return;
-    QString text = *expanded;
+    const QString text = *expanded;
+    if (FileHelpers::isUrl(text) ? !showWebPicture(text) : !showFile(text))
+        return;
 
-    if (FileHelpers::isUrl(text)) {
-        if (!m_host.fetchWebPicture(text))
-            return;
-    } else if (std::optional<QImage> preloaded = takeReadAhead(text); preloaded || (preloaded = m_preloader.take(text))) {
-        qCDebug(windowLog).noquote() << "showing the preloaded" << text;
-        m_surface.setPicture(std::move(*preloaded));
-        m_ready = true;
-        m_host.showWindow();
-    } else if (auto staged = stagedDecode(text)) {
-        m_surface.setStagedPicture(std::move(*staged));
-        m_ready = true;
-        m_host.showWindow();
-    } else {
-        QImage picture;
-        bool overWhite = false;
-        if (!loadLocal(text, picture, &overWhite)) {
-            qCInfo(windowLog).noquote() << "cannot show" << text << "- the window keeps its picture";
-            return; // the surface keeps its picture; nothing else changes
-        }
-        m_surface.setPicture(std::move(picture));
-        m_ready = true;
-        m_host.showWindow();
-    }
-
-    ContentList &list = m_navigator.list();
-    ContentEntry &entry = list.current();
-    const QSize size = m_surface.pictureSizeTwips();
-    if (list.valid(list.currentIndex())) {
-        entry.widthTwips = size.width();
-        entry.heightTwips = size.height();
-        if (entry.zoomed)
-            m_surface.keepLoadedCopy();
-    }
+    const ContentList &list = m_navigator.list();
+    const ContentEntry &entry = list.current();
+    m_navigator.recordShownSize(m_surface.pictureSizeTwips());
+    if (list.valid(list.currentIndex()) && entry.zoomed)
+        m_surface.keepLoadedCopy();
     m_host.hideDragText();
     // A list names the picture on show at every index, its first included, so coming back
     // to the first entry never keeps the caption of the picture shown before. A window of
     // one picture keeps the plain caption other programs find it by.
     if (list.currentIndex() > 0 || list.lastIndex > 0)
         m_host.setCaption(captionFor(entry.source));
+}
+
+bool PictureLoader::showFile(const QString &path)
+{
+    if (std::optional<QImage> preloaded = takeReadAhead(path); preloaded || (preloaded = m_preloader.take(path))) {
+        qCDebug(windowLog).noquote() << "showing the preloaded" << path;
+        m_surface.setPicture(std::move(*preloaded));
+    } else if (auto staged = stagedDecode(path)) {
+        m_surface.setStagedPicture(std::move(*staged));
+    } else {
+        QImage picture;
+        bool overWhite = false;
+        if (!loadLocal(path, picture, &overWhite)) {
+            qCInfo(windowLog).noquote() << "cannot show" << path << "- the window keeps its picture";
+            return false;
+        }
+        m_surface.setPicture(std::move(picture));
+    }
+    m_ready = true;
+    m_host.showWindow();
+    return true;
+}
+
+bool PictureLoader::showWebPicture(const QString &address)
+{
+    if (WebPictures::arrivesLater(address)) {
+        m_web.startDownload(address);
+        emit webPictureShown(address);
+        return true;
+    }
+    const QString file = m_web.fetchNow(address);
+    m_ready = true;
+    if (file.isEmpty()) {
+        // A failed download leaves the picture on show as it was.
+        m_host.showWindow();
+        return false;
+    }
+    // A picture that does not decode leaves the one on show, as a file's would; the entry
+    // is still the one shown.
+    showFile(file);
+    QFile::remove(file);
+    // The site's picture may differ in size from the last time: the window follows it.
+    m_surface.fitWindow();
+    m_navigator.recordShownSize(m_surface.pictureSizeTwips());
+    emit webPictureShown(address);
+    return true;
+}
+
+void PictureLoader::webPictureArrived(const QImage &picture)
+{
+    // While a slide transition runs, the picture is the one it is waiting for.
+    if (m_navigator.slideRunning()) {
+        m_flow.setIncoming(picture);
+        m_ready = true;
+        return;
+    }
+    // Bytes that are no picture leave the one on show.
+    if (!picture.isNull()) {
+        m_surface.setPicture(QImage(picture));
+        m_surface.fitWindow();
+        m_navigator.recordShownSize(m_surface.pictureSizeTwips());
+    }
+    m_host.showWindow();
+    m_ready = true;
+    m_surface.placeLatePicture();
+}
+
+void PictureLoader::webPictureFailed()
+{
+    m_host.showWindow();
+    m_ready = true;
+}
+
+void PictureLoader::fetchIncoming(const QString &address)
+{
+    if (WebPictures::arrivesLater(address)) {
+        m_web.startDownload(address);
+        return;
+    }
+    const QString file = m_web.fetchNow(address);
+    QImage picture;
+    // A failed download brings an empty picture in, as a failed JPEG download does.
+    if (!file.isEmpty())
+        loadLocal(file, picture);
+    QFile::remove(file);
+    m_flow.setIncoming(std::move(picture));
+    m_ready = true;
 }
 
 void PictureLoader::loadIncoming(const QString &source, QImage &into)
@@ -221,7 +294,7 @@ void PictureLoader::loadIncoming(const QString &source, QImage &into)
     if (!expanded)
         return;
     if (FileHelpers::isUrl(*expanded)) {
-        m_host.fetchIncomingWebPicture(*expanded);
+        fetchIncoming(*expanded);
         return;
     }
     if (!loadLocal(*expanded, into))

@@ -3,12 +3,15 @@
 #include "window/Preloader.h"
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 
 #include <optional>
 
 class DisplaySurface;
+class FlowView;
 class Navigator;
+class WebPictures;
 
 // What loading a picture asks of the window.
 class PictureHost {
@@ -16,37 +19,31 @@ public:
     virtual ~PictureHost() = default;
     // The source with its template variables expanded; nullopt when expanding failed.
     virtual std::optional<QString> fillVariables(const QString &text) = 0;
-    // Hands a web address to web retrieval, which shows it now or when it has arrived.
-    // False when the download failed in a way that ends the load.
-    virtual bool fetchWebPicture(QString &address) = 0;
-    // The same for a slide transition's incoming picture, which then goes to the flow.
-    virtual void fetchIncomingWebPicture(const QString &address) = 0;
     virtual void showWindow() = 0;
     virtual void hideDragText() = 0;
     virtual void setCaption(const QString &caption) = 0;
 };
 
-// Every picture the window shows comes through here. It knows whether a picture is on
-// show yet: the slideshow waits for one before it steps on.
-class PictureLoader {
+// Every picture the window shows comes through here, web pictures included: those come
+// from WebPictures, now or once they have arrived. It knows whether a picture is on show
+// yet: the slideshow waits for one before it steps on.
+class PictureLoader final : public QObject {
+    Q_OBJECT
 public:
     static constexpr QRgb White = 0xFFFFFFu;
 
-    PictureLoader(Navigator &navigator, DisplaySurface &surface, PictureHost &host)
-        : m_navigator(navigator), m_surface(surface), m_host(host),
-          m_preloader([](const QString &path, QImage &into) { return loadLocal(path, into); })
-    {
-    }
+    PictureLoader(Navigator &navigator, DisplaySurface &surface, FlowView &flow, WebPictures &web, PictureHost &host);
 
     bool pictureReady() const { return m_ready; }
-    // Web retrieval: a picture has arrived, or the download ended without one.
-    void webPictureSettled() { m_ready = true; }
 
     // Shows a file or address on the surface, records its size on the current entry and
     // captions the window with it. The entries beside the current one are then read in the
     // background, and any other picture read before is dropped.
     void loadPicture(const QString &source);
     Preloader &preloader() { return m_preloader; }
+    // A web address, its variables filled: a JPEG arrives later, the rest is shown now.
+    // False when the picture could not be fetched and the load ends.
+    bool showWebPicture(const QString &address);
     // A slide transition's incoming picture: loaded as any other, but into 'into'; no size
     // is recorded and the caption stays. A picture that fails leaves the loader not ready,
     // which holds the transition and the slideshow until a later load succeeds.
@@ -71,14 +68,26 @@ public:
     // full-HD screen) and for one decoded in stages, not for others (whose size may be far
     // beyond what can be shown); invalid once the first load took the picture.
     static QSize readAheadSize();
-    ~PictureLoader();
+    ~PictureLoader() override;
+
+signals:
+    // A web picture was fetched for the window (a JPEG: its download started).
+    void webPictureShown(const QString &address);
 
 private:
     void showSource(const QString &source);
+    // A file on the surface: the one read ahead or preloaded, staged, or read now. False
+    // when it cannot be shown; the surface then keeps its picture.
+    bool showFile(const QString &path);
+    void fetchIncoming(const QString &address);
+    void webPictureArrived(const QImage &picture);
+    void webPictureFailed();
     void preloadNeighbours();
 
     Navigator &m_navigator;
     DisplaySurface &m_surface;
+    FlowView &m_flow;
+    WebPictures &m_web;
     PictureHost &m_host;
     bool m_ready = false;
     Preloader m_preloader;

@@ -73,8 +73,9 @@ public:
 // The list as the window holds it: inside a navigator, which alone moves its current index.
 struct NavigatedList final : NavigationHost {
     FakeLauncher launcher;
-    Navigator nav{*this, launcher};
-    ContentList &list = nav.list();
+    FakeSettings settings;
+    Navigator nav{*this, launcher, settings};
+    const ContentList &list = nav.list();
     void loadPicture(const QString &) override {}
     void fitWindow() override {}
     QString splashAddress() const override { return {}; }

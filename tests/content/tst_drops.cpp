@@ -22,8 +22,8 @@ private slots:
         }
         make(dir, files);
         NavigatedList owner;
-        ContentList &list = owner.list;
-        list.reset("start.jpg");
+        const ContentList &list = owner.list;
+        owner.nav.resetList("start.jpg");
         FakeListHost host;
         ListSources(owner.nav, host).dropFiles(dropped);
         QCOMPARE(list.lastIndex, qint16(365));
@@ -39,9 +39,8 @@ private slots:
         QTemporaryDir dir;
         make(dir, {"a.jpg", "b.bmp", "c.gif"});
         NavigatedList owner;
-        ContentList &list = owner.list;
-        list.loadLines({"x.jpg", "y.jpg", "z.jpg"});
-        list.lastIndex = 2;
+        const ContentList &list = owner.list;
+        owner.nav.loadLines({"x.jpg", "y.jpg", "z.jpg"});
         owner.nav.setCurrentIndex(0);
         FakeListHost host;
         // Any type and even a missing file are appended; only showing them could fail.
@@ -69,8 +68,8 @@ private slots:
         QTemporaryDir dir;
         make(dir, files);
         NavigatedList owner;
-        ContentList &list = owner.list;
-        list.reset("start.jpg");
+        const ContentList &list = owner.list;
+        owner.nav.resetList("start.jpg");
         FakeListHost host;
         ListSources(owner.nav, host).dropFiles({dir.filePath("pics")});
         QCOMPARE(list.sources(), QStringList{"start.jpg"} + at(dir, added));
@@ -87,8 +86,8 @@ private slots:
         QTemporaryDir dir;
         make(dir, {"pics/a.jpg", "pics/b.jpg", "one.png", "two.png"});
         NavigatedList owner;
-        ContentList &list = owner.list;
-        list.reset("start.jpg");
+        const ContentList &list = owner.list;
+        owner.nav.resetList("start.jpg");
         FakeListHost host;
         ListSources(owner.nav, host).dropFiles(at(dir, {"@/one.png", "@/pics", "@/two.png"}));
         QCOMPARE(list.sources(), QStringList{"start.jpg"} + at(dir, {"@/one.png", "@/pics/a.jpg", "@/pics/b.jpg", "@/two.png"}));
@@ -99,7 +98,7 @@ private slots:
     void droppedBitmapIsShown()
     {
         NavigatedList owner;
-        ContentList &list = owner.list;
+        const ContentList &list = owner.list;
         FakeListHost host;
         QImage bitmap(4, 3, QImage::Format_RGB32);
         bitmap.fill(Qt::red);
@@ -133,7 +132,7 @@ private slots:
         QTemporaryDir dir;
         make(dir, {"a.png", "b.png", "c.png"});
         NavigatedList owner;
-        ContentList &list = owner.list;
+        const ContentList &list = owner.list;
         FakeListHost host;
         int seenAt = -1;
         QTimer::singleShot(0, this, [&] { seenAt = list.lastIndex; });
@@ -176,12 +175,10 @@ private slots:
         QFETCH(QStringList, saved);
         QFETCH(int, hidden);
         NavigatedList owner;
-        ContentList &list = owner.list;
         QStringList lines;
         for (int i = 0; i < entries; ++i)
             lines << QStringLiteral("p%1.jpg").arg(i);
-        list.loadLines(lines);
-        list.lastIndex = qint16(entries - 1);
+        owner.nav.loadLines(lines);
         FakeListHost host;
         host.stripFits = fits;
         host.lastName = lastName;

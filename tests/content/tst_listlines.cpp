@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(fileHost.shown(), QStringList{at(dir, playlist).first()});
 
         NavigatedList fromPaste;
-        fromPaste.list.loadLines({"first.jpg"});
+        fromPaste.nav.loadLines({"first.jpg"});
         FakeListHost pasteHost;
         pasteHost.variables[QStringLiteral("?news")] = QStringLiteral("http://site/news.jpg");
         ListSources(fromPaste.nav, pasteHost).paste(QString::fromUtf8(text));

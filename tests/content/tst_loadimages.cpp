@@ -44,9 +44,8 @@ private slots:
         QTemporaryDir dir;
         make(dir, tree);
         NavigatedList owner;
-        ContentList &list = owner.list;
-        list.loadLines({"old0", "old1", "old2", "old3", "old4", "old5", "old6", "old7"});
-        list.lastIndex = 7;
+        const ContentList &list = owner.list;
+        owner.nav.loadLines({"old0", "old1", "old2", "old3", "old4", "old5", "old6", "old7"});
         owner.nav.setCurrentIndex(3);
         FakeListHost host;
         const bool found = ListSources(owner.nav, host).loadImages(at(dir, pattern), subFolders);
@@ -80,7 +79,7 @@ private slots:
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(elsewhere.path());
         NavigatedList owner;
-        ContentList &list = owner.list;
+        const ContentList &list = owner.list;
         FakeListHost host;
         host.program = dir.path();
         QVERIFY(ListSources(owner.nav, host).loadImages("*.jpg", subFolders));
@@ -94,12 +93,12 @@ private slots:
         QTemporaryDir dir;
         make(dir, {"a.jpg", "b.jpg"});
         NavigatedList owner;
-        ContentList &list = owner.list;
-        list.loadLines({"old0", "old1", "old2"});
-        list.lastIndex = 2;
-        list.at(0).widthTwips = 1500;
-        list.at(1).zoomed = true;
-        list.at(1).zoomStep = 3;
+        const ContentList &list = owner.list;
+        owner.nav.loadLines({"old0", "old1", "old2"});
+        owner.nav.recordShownSize({1500, 0});
+        owner.nav.setCurrentIndex(1);
+        owner.nav.recordZoom(3, true);
+        owner.nav.setCurrentIndex(0);
         FakeListHost host;
         ListSources(owner.nav, host).loadImages(dir.filePath("*.jpg"), false);
         QCOMPARE(list.sources(), (QStringList{dir.filePath("a.jpg"), dir.filePath("b.jpg")}));
@@ -111,8 +110,8 @@ private slots:
     void unreadableFolderFindsNothing()
     {
         NavigatedList owner;
-        ContentList &list = owner.list;
-        list.reset("keep.jpg");
+        const ContentList &list = owner.list;
+        owner.nav.resetList("keep.jpg");
         FakeListHost host;
         QVERIFY(!ListSources(owner.nav, host).loadImages("/no/such/folder/*.jpg", true));
         QVERIFY(!ListSources(owner.nav, host).loadImages("/no/such/folder/*.jpg", false));
@@ -161,7 +160,7 @@ private slots:
         for (int i = 0; i < files; ++i)
             QFile(dir.filePath(QStringLiteral("p%1.jpg").arg(i, 5, 10, QLatin1Char('0')))).open(QIODevice::WriteOnly);
         NavigatedList owner;
-        ContentList &list = owner.list;
+        const ContentList &list = owner.list;
         FakeListHost host;
         ListSources sources(owner.nav, host);
         QVERIFY(sources.loadImages(dir.filePath("*.jpg"), false));

@@ -25,13 +25,14 @@ public:
 struct Fixture {
     RecordingHost host;
     FakeLauncher launcher;
-    Navigator nav{host, launcher};
-    ContentList &list = nav.list();
+    FakeSettings settings;
+    Navigator nav{host, launcher, settings};
+    const ContentList &list = nav.list();
     explicit Fixture(int entries, int current = 0)
     {
-        list.reset(QStringLiteral("e0"));
+        nav.resetList(QStringLiteral("e0"));
         for (int i = 1; i < entries; ++i)
-            list.append(QStringLiteral("e%1").arg(i));
+            nav.append(QStringLiteral("e%1").arg(i));
         nav.setCurrentIndex(current);
     }
 };
@@ -199,7 +200,7 @@ private slots:
         f.write("x");
         f.close();
         Fixture fx(2);
-        fx.list.at(0).source = picture;
+        fx.nav.setSourceAt(0, picture);
         fx.nav.deleteCurrent(true);
         QVERIFY(!QFile::exists(picture));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("data/Trash/files/a.jpg"))));
@@ -212,7 +213,7 @@ private slots:
     void deleteWithFileLeavesAddressesAlone()
     {
         Fixture f(2);
-        f.list.at(0).source = QStringLiteral("http://site/a.jpg");
+        f.nav.setSourceAt(0, QStringLiteral("http://site/a.jpg"));
         f.nav.deleteCurrent(true);
         QCOMPARE(f.list.sources(), QStringList{"e1"});
     }
@@ -230,7 +231,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QStringList, arguments);
         Fixture f(6, 3);
-        f.list.at(4).source = QStringLiteral("/my pics/a; rm -rf ~.jpg");
+        f.nav.setSourceAt(4, QStringLiteral("/my pics/a; rm -rf ~.jpg"));
         f.nav.setTriggerCommand(command);
         f.nav.showNext();
         QCOMPARE(f.launcher.starts.size(), 1);

@@ -38,9 +38,8 @@ private slots:
         QTemporaryDir dir;
         make(dir, {"a.jpg", "c.JPG", "g.gif", "b.bmp", "d.jpeg", "new\nline.png"});
         NavigatedList owner;
-        ContentList &list = owner.list;
-        list.loadLines({"first.jpg", "second.jpg"});
-        list.lastIndex = 1;
+        const ContentList &list = owner.list;
+        owner.nav.loadLines({"first.jpg", "second.jpg"});
         owner.nav.setCurrentIndex(0);
         FakeListHost host;
         ListSources(owner.nav, host).paste(at(dir, text));
@@ -63,7 +62,7 @@ private slots:
         QTemporaryDir dir;
         make(dir, {"a.jpg"});
         NavigatedList owner;
-        ContentList &list = owner.list;
+        const ContentList &list = owner.list;
         FakeListHost host;
         host.clipboard = dir.filePath("a.jpg");
         QString text;
@@ -77,7 +76,7 @@ private slots:
         QTemporaryDir dir;
         make(dir, {"day/20260303.jpg"});
         NavigatedList owner;
-        ContentList &list = owner.list;
+        const ContentList &list = owner.list;
         FakeListHost host;
         host.variables = {{"%DIR%", dir.path()}, {"%DAY%", "20260303"}, {"%HOST%", "site"}};
         ListSources(owner.nav, host).loadPastedList(
@@ -92,9 +91,8 @@ private slots:
     void aListWithNothingValidChangesNothing()
     {
         NavigatedList owner;
-        ContentList &list = owner.list;
-        list.loadLines({"a.jpg", "b.jpg", "c.jpg"});
-        list.lastIndex = 2;
+        const ContentList &list = owner.list;
+        owner.nav.loadLines({"a.jpg", "b.jpg", "c.jpg"});
         owner.nav.setCurrentIndex(1);
         FakeListHost host;
         ListSources(owner.nav, host).loadPastedList("/no/such.jpg\r\n\r\n");
@@ -120,9 +118,8 @@ private slots:
         for (int i = 0; i <= ContentList::MaxLastIndex; ++i)
             lines << QStringLiteral("p%1.jpg").arg(i);
         NavigatedList owner;
-        ContentList &list = owner.list;
-        list.loadLines(lines);
-        list.lastIndex = ContentList::MaxLastIndex;
+        const ContentList &list = owner.list;
+        owner.nav.loadLines(lines);
         owner.nav.setCurrentIndex(100);
         FakeListHost host;
         ListSources sources(owner.nav, host);
@@ -144,12 +141,11 @@ private slots:
     void aListFillsUpToTheLimitAndStops()
     {
         NavigatedList owner;
-        ContentList &list = owner.list;
+        const ContentList &list = owner.list;
         QStringList lines;
         for (int i = 0; i < ContentList::MaxLastIndex; ++i)
             lines << QStringLiteral("p%1.jpg").arg(i);
-        list.loadLines(lines);
-        list.lastIndex = ContentList::MaxLastIndex - 1;
+        owner.nav.loadLines(lines);
         FakeListHost host;
         ListSources(owner.nav, host).loadPastedList("http://site/1.jpg\r\nhttp://site/2.jpg\r\nhttp://site/3.jpg");
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));

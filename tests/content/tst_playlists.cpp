@@ -33,9 +33,8 @@ private slots:
         const QString file = dir.filePath("list.txt");
         write(file, bytes);
         NavigatedList owner;
-        ContentList &list = owner.list;
-        list.loadLines({"old0", "old1", "old2", "old3", "old4", "old5"});
-        list.lastIndex = 5;
+        const ContentList &list = owner.list;
+        owner.nav.loadLines({"old0", "old1", "old2", "old3", "old4", "old5"});
         owner.nav.setCurrentIndex(4);
         FakeListHost host;
         ListSources(owner.nav, host).loadPlayList(file);
@@ -52,7 +51,7 @@ private slots:
         const QString file = dir.filePath("list.txt");
         write(file, "from-file.jpg\r\n");
         NavigatedList owner;
-        ContentList &list = owner.list;
+        const ContentList &list = owner.list;
         FakeListHost host;
         ListSources(owner.nav, host).loadPlayList(file, "one.jpg\r\ntwo.jpg\r\n");
         QCOMPARE(list.sources(), (QStringList{"one.jpg", "two.jpg"}));
@@ -75,9 +74,8 @@ private slots:
         if (!bytes.isNull())
             write(file, bytes);
         NavigatedList owner;
-        ContentList &list = owner.list;
-        list.loadLines({"a.jpg", "b.jpg"});
-        list.lastIndex = 1;
+        const ContentList &list = owner.list;
+        owner.nav.loadLines({"a.jpg", "b.jpg"});
         owner.nav.setCurrentIndex(1);
         FakeListHost host;
         ListSources(owner.nav, host).loadPlayList(file);
@@ -104,7 +102,7 @@ private slots:
         const QString file = dir.filePath(fileName);
         make(dir, {fileName}, "a.jpg\r\nb.jpg\r\n");
         NavigatedList owner;
-        ContentList &list = owner.list;
+        const ContentList &list = owner.list;
         FakeListHost host;
         ListSources(owner.nav, host).loadPlayList(file);
         QCOMPARE(list.sources(), (QStringList{"a.jpg", "b.jpg"}));
@@ -117,7 +115,7 @@ private slots:
         for (int i = 0; i < 40000; ++i)
             text += QStringLiteral("p%1.jpg\r\n").arg(i);
         NavigatedList owner;
-        ContentList &list = owner.list;
+        const ContentList &list = owner.list;
         FakeListHost host;
         ListSources(owner.nav, host).loadPlayList(QString(), text);
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
@@ -132,18 +130,15 @@ private slots:
         FakeListHost hostA, hostB;
         hostA.temp = hostB.temp = dir.path() + "/";
         NavigatedList windowA, windowB;
-        ContentList &listA = windowA.list, &listB = windowB.list;
-        listA.loadLines({"x.jpg", dir.filePath("pics/b.jpg")});
-        listA.lastIndex = 1;
+        const ContentList &listB = windowB.list;
+        windowA.nav.loadLines({"x.jpg", dir.filePath("pics/b.jpg")});
         windowA.nav.setCurrentIndex(1);
         ListSources(windowA.nav, hostA).copyCurrentToShare();
         QCOMPARE(read(dir.filePath("KorvaCM_Copy.txt")), (dir.filePath("pics/b.jpg") + "\r\n").toUtf8());
 
         ListSources b(windowB.nav, hostB);
         QCOMPARE(b.copyFileText(), dir.filePath("pics/b.jpg"));
-        QString dot = ".";
-        b.paste(dot);
-        QCOMPARE(dot, dir.filePath("pics/b.jpg"));
+        b.paste(".");
         QCOMPARE(listB.sources(), (QStringList{"", dir.filePath("pics/b.jpg")}));
         QCOMPARE(listB.currentIndex(), qint16(1));
     }
@@ -154,11 +149,10 @@ private slots:
         FakeListHost host;
         host.temp = dir.path(); // without a final "/"
         NavigatedList owner;
-        ContentList &list = owner.list;
         ListSources sources(owner.nav, host);
-        list.reset("/first/long/name.jpg");
+        owner.nav.resetList("/first/long/name.jpg");
         sources.copyCurrentToShare();
-        list.reset("http://site/a.png");
+        owner.nav.resetList("http://site/a.png");
         sources.copyCurrentToShare();
         QCOMPARE(read(dir.filePath("KorvaCM_Copy.txt")), QByteArray("http://site/a.png\r\n"));
     }
@@ -171,7 +165,7 @@ private slots:
         host.temp = dir.path() + "/";
         host.clipboard = dir.filePath("c.png");
         NavigatedList owner;
-        ContentList &list = owner.list;
+        const ContentList &list = owner.list;
         ListSources sources(owner.nav, host);
         QCOMPARE(sources.copyFileText(), QString());
         sources.paste(QStringLiteral("."));
@@ -189,8 +183,7 @@ private slots:
         FakeListHost host;
         host.temp = dir.path() + "/";
         NavigatedList owner;
-        ContentList &list = owner.list;
-        list.reset("http://evil/a.jpg");
+        owner.nav.resetList("http://evil/a.jpg");
         ListSources sources(owner.nav, host);
         sources.copyCurrentToShare();
         QCOMPARE(read(target), QByteArray("precious\r\n"));
@@ -208,8 +201,7 @@ private slots:
         FakeListHost host;
         host.temp = dir.path() + "/";
         NavigatedList owner;
-        ContentList &list = owner.list;
-        list.reset("/mine.jpg");
+        owner.nav.resetList("/mine.jpg");
         ListSources sources(owner.nav, host);
         QCOMPARE(sources.copyFileText(), QString());
         sources.copyCurrentToShare();
@@ -247,8 +239,8 @@ private slots:
         make(dir, {"my pic.jpg", "b.jpg"});
         FakeListHost host;
         NavigatedList owner;
-        ContentList &list = owner.list;
-        list.lastIndex = -1;
+        const ContentList &list = owner.list;
+        owner.nav.startAppends();
         const QString names = ListSources::sendToFileList(at(dir, "\"@/my pic.jpg\" @/b.jpg"));
         ListSources(owner.nav, host).paste(names);
         QCOMPARE(list.sources(), at(dir, {"@/my pic.jpg", "@/b.jpg"}));

@@ -23,15 +23,16 @@ struct Fixture : NavigationHost, FlowHost, SlideshowHost {
     FakeLauncher launcher;
     FakeSystemInfo system;
     FakeClock clock;
-    Navigator nav{*this, launcher};
+    FakeSettings settings;
+    Navigator nav{*this, launcher, settings};
     SlideFlow flow{nav, *this, clock};
     Slideshow show{nav, *this, system, clock};
 
     explicit Fixture(int entries, int current = 0)
     {
-        nav.list().reset(QStringLiteral("e0"));
+        nav.resetList(QStringLiteral("e0"));
         for (int i = 1; i < entries; ++i)
-            nav.list().append(QStringLiteral("e%1").arg(i));
+            nav.append(QStringLiteral("e%1").arg(i));
         nav.setCurrentIndex(current);
         nav.setTransition(&flow);
     }

@@ -100,7 +100,7 @@ private slots:
     {
         QTemporaryDir dir;
         NavigatedList saved;
-        fill(saved.list, {"/p/a.jpg", "http://h/b.jpg", "/p/c.png"});
+        saved.nav.loadLines({"/p/a.jpg", "http://h/b.jpg", "/p/c.png"});
         const QString folder = dir.filePath("Documents/Korva Dovodi");
         const ListSaver::Outcome outcome = ListSaver::save(saved.list, "trip.m3u", folder);
         QCOMPARE(outcome.kind, ListSaver::Outcome::Kind::Saved);

@@ -60,7 +60,7 @@ struct Rig {
     WritingWeb web;
     FakeClock clock; // 2026-03-03 09:30:15
     RecordingHost host;
-    Navigator nav{host, launcher};
+    Navigator nav{host, launcher, settings};
     StartupFacts facts;
     Sharing sharing{{settings, launcher, web, clock}, nav, host, facts, QStringLiteral("/opt/korva/korvacm")};
     Rig()
@@ -79,9 +79,9 @@ struct Rig {
     }
     void show(const QStringList &sources)
     {
-        nav.list().reset(sources.value(0));
+        nav.resetList(sources.value(0));
         for (qsizetype i = 1; i < sources.size(); ++i)
-            nav.list().append(sources[i]);
+            nav.append(sources[i]);
         nav.setCurrentIndex(0);
     }
 };

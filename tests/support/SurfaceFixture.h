@@ -1,12 +1,15 @@
 #pragma once
 // A window's picture subsystems on real (offscreen) widgets: the navigator with its list,
-// the pens, the display surface, the window behaviours and the picture loader. The hosts
-// record what is asked of the rest of the window.
+// the pens, the display surface, the window behaviours and the picture loader with its web
+// pictures (on a stand-in web client). The hosts record what is asked of the rest of the window.
+#include "FakeWebClient.h"
 #include "Fakes.h"
 
 #include "config/StartupFacts.h"
 #include "content/Navigator.h"
+#include "web/WebPictures.h"
 #include "window/DisplaySurface.h"
+#include "window/FlowView.h"
 #include "window/ImageBox.h"
 #include "window/Pens.h"
 #include "window/PictureLoader.h"
@@ -23,22 +26,26 @@ struct SurfaceFixture : NavigationHost, SurfaceHost, PictureHost {
     StartupFacts facts;
     FakeLauncher launcher;
     FakeSystemInfo system;
-    Navigator nav{*this, launcher};
-    ContentList &list = nav.list();
+    FakeSettings settings;
+    Navigator nav{*this, launcher, settings};
+    const ContentList &list = nav.list();
     Pens pens;
     QWidget window;
     PictureView *pictureBox = new PictureView(&window);
     ImageBox *thumbnailBox = new ImageBox(&window);
     DisplaySurface surface{facts, nav, pens, system, window, *pictureBox, *thumbnailBox, *this};
     WindowBehaviours behaviours{window, *pictureBox, *thumbnailBox, surface};
-    PictureLoader loader{nav, surface, *this};
+    FlowView *flowView = new FlowView(&window);
+    FakeWebClient web;
+    WebPictures webPictures{web};
+    PictureLoader loader{nav, surface, *flowView, webPictures, *this};
 
     SurfaceFixture() { thumbnailBox->hide(); }
 
     // Navigation host: the loader shows what the navigator asks for.
     void loadPicture(const QString &source) override { loader.loadPicture(source); }
     void fitWindow() override { surface.fitWindow(); }
-    QString splashAddress() const override { return QStringLiteral("http://site/splash.jpg"); }
+    QString splashAddress() const override { return QStringLiteral("http://site/splash.png"); }
 
     // Surface host
     void slideOffAndClose() override { calls << QStringLiteral("slide off"); }
@@ -55,12 +62,6 @@ struct SurfaceFixture : NavigationHost, SurfaceHost, PictureHost {
             return std::nullopt;
         return QString(text).replace(QLatin1String("%x%"), QLatin1String("expanded"));
     }
-    bool fetchWebPicture(QString &address) override
-    {
-        calls << QStringLiteral("web ") + address;
-        return true;
-    }
-    void fetchIncomingWebPicture(const QString &address) override { calls << QStringLiteral("web incoming ") + address; }
     void showWindow() override {}
     void hideDragText() override { calls << QStringLiteral("hide text"); }
     void setCaption(const QString &caption) override { calls << QStringLiteral("caption ") + caption; }

@@ -169,8 +169,8 @@ private slots:
         writeBytes(dir.filePath(QStringLiteral("bad.jpg")), "junk");
         SurfaceFixture f;
         f.surface.setPicture(QImage(30, 10, QImage::Format_RGB32));
-        f.list.reset(QStringLiteral("first"));
-        f.list.append(dir.filePath(QStringLiteral("bad.jpg")));
+        f.nav.resetList(QStringLiteral("first"));
+        f.nav.append(dir.filePath(QStringLiteral("bad.jpg")));
         f.nav.setCurrentIndex(1);
         f.loader.loadPicture(f.nav.currentSource());
         QVERIFY(f.calls.isEmpty());
@@ -185,8 +185,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("pic_expanded.png"));
         writeBytes(path, encoded(halfTransparent(), "PNG"));
         SurfaceFixture f;
-        f.list.reset(QStringLiteral("zero"));
-        f.list.append(dir.filePath(QStringLiteral("pic_%x%.png")));
+        f.nav.resetList(QStringLiteral("zero"));
+        f.nav.append(dir.filePath(QStringLiteral("pic_%x%.png")));
         f.nav.setCurrentIndex(1);
         f.loader.loadPicture(f.nav.currentSource());
         QVERIFY(f.loader.pictureReady());
@@ -213,9 +213,9 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("a.bmp"));
         writeBytes(path, encoded(halfTransparent(), "BMP"));
         SurfaceFixture f;
-        f.list.reset(path);
+        f.nav.resetList(path);
         for (int i = 1; i < entries; ++i)
-            f.list.append(QStringLiteral("other%1.bmp").arg(i));
+            f.nav.append(QStringLiteral("other%1.bmp").arg(i));
         f.loader.loadPicture(path);
         QCOMPARE(f.calls.contains(QStringLiteral("caption Korva Dovodi -a.bmp")), captioned);
     }
@@ -233,9 +233,9 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("web");
-        QTest::newRow("http") << "http://site/a.jpg" << true;
-        QTest::newRow("ftp counts") << "ftp://site/a.jpg" << true;
-        QTest::newRow("capital scheme does not") << "HTTP://site/a.jpg" << false;
+        QTest::newRow("http") << "http://site/a.png" << true;
+        QTest::newRow("ftp counts") << "ftp://site/a.png" << true;
+        QTest::newRow("capital scheme does not") << "HTTP://site/a.png" << false;
     }
     void addressesGoToTheWeb()
     {
@@ -243,13 +243,15 @@ private slots:
         QFETCH(bool, web);
         SurfaceFixture f;
         f.loader.loadPicture(source);
-        QCOMPARE(f.calls.contains(QStringLiteral("web ") + source), web);
+        QCOMPARE(f.web.asked.contains(source), web);
     }
 
     void failedExpansionEndsQuietly()
     {
         SurfaceFixture f;
-        f.loader.webPictureSettled();
+        // A web picture that fails leaves the loader ready, as a settled download does.
+        f.loader.loadPicture(QStringLiteral("http://site/gone.png"));
+        QVERIFY(f.loader.pictureReady());
         f.loader.loadPicture(QStringLiteral("/pics/%iHour%.jpg"));
         QVERIFY(!f.loader.pictureReady());
         QVERIFY(f.calls.isEmpty());

@@ -260,9 +260,9 @@ private slots:
         save(pattern(20, 44, Qt::yellow), paths[2]);
 
         SurfaceFixture f;
-        f.list.lastIndex = -1;
+        f.nav.startAppends();
         for (const QString &path : paths)
-            f.list.append(path);
+            f.nav.append(path);
         f.nav.setCurrentIndex(0);
         f.loader.loadPicture(paths[0]);
         for (const int step : {1, 1, -1, -1}) {
