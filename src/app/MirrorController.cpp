@@ -244,7 +244,7 @@ void MirrorController::showWindow()
 
 void MirrorController::setWindowVisible(bool visible)
 {
-    m_widgets.window.setVisible(visible);
+    m_behaviours.setShown(visible);
 }
 
 void MirrorController::hideDragText()
@@ -601,6 +601,7 @@ void MirrorController::finishWindow(int mouseModeOption)
         m_surface.stepMouseMode(0);
     if (mouseModeOption == 3)
         m_surface.startInPanMode();
+    m_behaviours.startPlaced();
 }
 
 // ---- List sources

@@ -334,15 +334,16 @@ int DisplaySurface::pictureTop() const
 
 void DisplaySurface::startWindowDrag(Qt::MouseButton button, QPoint pressedAt)
 {
-    if (button != Qt::LeftButton)
+    // Only a held button moves the window: a window manager asked to move the window
+    // without one moves it with the pointer until the next click, and keeps the keys
+    // meanwhile.
+    if (button != Qt::LeftButton || !(QGuiApplication::mouseButtons() & Qt::LeftButton))
         return;
     QWindow *handle = m_window.windowHandle();
     if (handle && handle->startSystemMove())
         return;
-    if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
-        m_manualDrag = true;
-        m_dragOffset = pressedAt - m_window.pos();
-    }
+    m_manualDrag = true;
+    m_dragOffset = pressedAt - m_window.pos();
 }
 
 bool DisplaySurface::followWindowDrag()
