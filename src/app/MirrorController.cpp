@@ -145,6 +145,7 @@ void MirrorController::showAsClone(const QString &source)
     m_navigator.resetList(source);
     loadPicture(source);
     fitWindow();
+    m_behaviours.startPlaced();
 }
 
 // ---- Events from the widget
@@ -367,7 +368,7 @@ QSize MirrorController::currentPictureSize() const
 
 QSize MirrorController::incomingPictureSize() const
 {
-    return m_widgets.flowView.incoming().size();
+    return m_widgets.flowView.incoming().deviceIndependentSize().toSize();
 }
 
 void MirrorController::placeFlow(QPoint currentShift, QPoint incomingPos)
@@ -584,14 +585,7 @@ void MirrorController::finishWindow(int mouseModeOption)
     QWidget &window = m_widgets.window;
     m_widgets.pictureBox.setToolTip(QStringLiteral("Red"));
     m_behaviours.setOnTop(true);
-    if (m_facts.placedByOption()) {
-        window.move(Twips::toPixelsX(Twips::fromPixelsX(m_facts.posXPx)),
-                    Twips::toPixelsY(Twips::fromPixelsY(m_facts.posYPx)));
-    } else {
-        centreWindow();
-        if (window.x() < 0)
-            window.move(0, 0);
-    }
+    m_surface.placeAtStart();
     // A window narrower than the screen starts in the hand mode, so it can be dragged at once.
     if (Twips::fromPixelsX(window.width()) + 120 <= Twips::fromPixelsX(screenSizePx().width()))
         m_surface.setHandMode(!m_surface.handMode());
@@ -601,7 +595,9 @@ void MirrorController::finishWindow(int mouseModeOption)
         m_surface.stepMouseMode(0);
     if (mouseModeOption == 3)
         m_surface.startInPanMode();
-    m_behaviours.startPlaced();
+    // A clone is placed once it has its picture.
+    if (!m_facts.isClone)
+        m_behaviours.startPlaced();
 }
 
 // ---- List sources

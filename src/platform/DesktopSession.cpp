@@ -6,13 +6,19 @@
 
 namespace DesktopSession {
 
-Environment fromProcess(int argc, char **argv)
+Environment fromEnvironment()
 {
     Environment e;
     e.qpaPlatform = qgetenv("QT_QPA_PLATFORM");
     e.waylandDisplay = qgetenv("WAYLAND_DISPLAY");
     e.x11Display = qgetenv("DISPLAY");
     e.sessionType = qgetenv("XDG_SESSION_TYPE");
+    return e;
+}
+
+Environment fromProcess(int argc, char **argv)
+{
+    Environment e = fromEnvironment();
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "-platform") == 0)
             e.platformArgument = true;
@@ -22,6 +28,11 @@ Environment fromProcess(int argc, char **argv)
 bool isWaylandSession(const Environment &environment)
 {
     return !environment.waylandDisplay.isEmpty() || environment.sessionType.trimmed().toLower() == "wayland";
+}
+
+bool inWaylandSession()
+{
+    return isWaylandSession(fromEnvironment());
 }
 
 QByteArray platformToRequest(const Environment &environment)

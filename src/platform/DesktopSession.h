@@ -16,9 +16,13 @@ struct Environment {
 };
 
 // What this process was started with.
+Environment fromEnvironment();
 Environment fromProcess(int argc, char **argv);
 
 bool isWaylandSession(const Environment &environment);
+// This process runs on a Wayland session, as a Wayland client or through XWayland: the
+// screen is then not the program's to read.
+bool inWaylandSession();
 // The Qt platform to ask for, or empty to leave the choice to Qt.
 QByteArray platformToRequest(const Environment &environment);
 

@@ -159,16 +159,21 @@ void WindowBehaviours::toggleHide()
 
 void WindowBehaviours::slideOffAndClose()
 {
-    if (!m_exit.isActive())
-        m_exit.start();
+    if (m_exit.isActive())
+        return;
+    m_exitAt = m_window.pos();
+    m_exit.start();
 }
 
 void WindowBehaviours::exitStep()
 {
     const QScreen *screen = m_window.screen() ? m_window.screen() : QGuiApplication::primaryScreen();
     const int screenRight = screen->geometry().x() + screen->geometry().width();
-    if (m_window.x() <= screenRight) {
-        m_window.move(m_window.x() + Twips::toPixelsX(ExitStepRightTwips), m_window.y() + Twips::toPixelsY(ExitStepDownTwips));
+    // Counted from where the slide sends the window, not where it is: a window manager that
+    // keeps windows on the screen would otherwise hold the slide at the edge for ever.
+    if (m_exitAt.x() <= screenRight) {
+        m_exitAt += QPoint(Twips::toPixelsX(ExitStepRightTwips), Twips::toPixelsY(ExitStepDownTwips));
+        m_window.move(m_exitAt);
         return;
     }
     m_exit.stop();

@@ -2,6 +2,7 @@
 #include "window/ViewCommands.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QStringList>
 #include <QTimer>
 
@@ -61,6 +62,7 @@ private:
     ImageBox &m_thumbnailBox;
     DisplaySurface &m_surface;
     QTimer m_exit;
+    QPoint m_exitAt;
     qint16 m_opacityStep = 0;
     bool m_translucent = false;
     bool m_onTop = false;
