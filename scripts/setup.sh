@@ -43,6 +43,15 @@ packages=(
   # generic PDF driver; lpadmin and lpstat are in cups-client), pdftoppm to look at the page
   cups cups-client poppler-utils
 )
+
+# desktops: the window managers of the desktop test tier (tests/desktops/, scripts/desktops.sh),
+# each run in a session of its own on Xvfb: Xfce's xfwm4, KDE's kwin_x11, GNOME's mutter on
+# X11 and as a headless Wayland compositor with XWayland; Qt's Wayland plugin for the check
+# of a pure Wayland session; dbus-bin hands the display to services the session bus starts.
+desktops=(
+  xfwm4 kwin-x11 mutter xwayland qt6-wayland dbus-bin
+)
+packages+=("${desktops[@]}")
 ((packaging)) && packages+=(lintian)
 ((fuzz)) && packages+=(clang libclang-rt-dev)
 

@@ -428,7 +428,10 @@ void MirrorController::about()
     facts.mainVersion = m_services.settings.value(QLatin1String(Setting::Version));
     facts.programFolder = m_services.program.folder();
     facts.commandLine = m_startup ? m_startup->commandLine() : QString();
-    facts.geometryPx = m_widgets.window.geometry();
+    // In screen pixels, as xy= and wh= give them, on a scaled desktop too.
+    const QRect units = m_widgets.window.geometry();
+    const qreal ratio = m_widgets.window.devicePixelRatioF();
+    facts.geometryPx = QRect((QPointF(units.topLeft()) * ratio).toPoint(), (QSizeF(units.size()) * ratio).toSize());
     facts.processId = QCoreApplication::applicationPid();
     facts.windowId = m_widgets.window.winId();
     facts.isClone = m_facts.isClone;

@@ -25,21 +25,6 @@ bool waylandSession()
     return desktop() == QLatin1String("mutter-wayland");
 }
 
-// Every pixel its own: a picture shown scaled or shifted by one pixel does not match it.
-QImage speckled(QSize size, int seed)
-{
-    QImage image(size, QImage::Format_RGB32);
-    quint32 state = quint32(seed) * 2654435761u + 1;
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            state = state * 1664525u + 1013904223u;
-            line[x] = qRgb(int(state >> 24), int((state >> 16) & 0xff), int((state >> 8) & 0xff));
-        }
-    }
-    return image;
-}
-
 // What the screen shows of the area. XWayland does not show its screen to clients: there
 // the window must be where the area is, and its own contents are what the compositor shows.
 QImage screenPart(const QString &window, const QRect &area)

@@ -375,6 +375,20 @@ QImage quarters(int width, int height)
     return image;
 }
 
+QImage speckled(QSize size, int seed)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 state = quint32(seed) * 2654435761u + 1;
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            line[x] = qRgb(int(state >> 24), int((state >> 16) & 0xff), int((state >> 8) & 0xff));
+        }
+    }
+    return image;
+}
+
 bool samePixels(const QImage &a, const QImage &b)
 {
     // QImage's own comparison also compares colour spaces, which screenshots carry and

@@ -107,6 +107,9 @@ bool waitFor(F condition, int timeoutMs = 10000);
 QImage solid(QSize size, QColor colour);
 // A picture of the given size made of four coloured quarters: red, green, blue, yellow.
 QImage quarters(int width, int height);
+// A picture whose every pixel is its own: shown scaled or shifted by a pixel, it no longer
+// matches itself.
+QImage speckled(QSize size, int seed);
 bool samePixels(const QImage &a, const QImage &b);
 // A screen pixel against a colour: each channel within the tolerance (scaling and JPEG blur
 // move colours a little).
