@@ -399,12 +399,16 @@ private slots:
         QCOMPARE(s.place().size(), QSize(200, 100));
     }
 
-    // The double-click in the hand mode slides the window off the screen and ends.
+    // After a move the window manager ran, a double-click in the hand mode still reaches
+    // the window: it slides off the screen and ends, however the window manager keeps
+    // windows on the screen.
     void exitSlideEnds()
     {
         Started s(QList<QImage>{quarters(160, 100)}, {QStringLiteral("xy=1500,500")});
         QVERIFY(s.isAt({1500, 500, 160, 100}));
-        x({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("1550"), QStringLiteral("550"),
+        drag({1600, 600}, {1550, 550});
+        QVERIFY2(s.isAt({1450, 450, 160, 100}), qPrintable(QDebug::toString(s.place())));
+        x({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("1500"), QStringLiteral("500"),
            QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
            QStringLiteral("60"), QStringLiteral("1")});
         QVERIFY(s.mirror->waitForExit(10000));
