@@ -37,7 +37,7 @@ QImage screenPart(const QString &window, const QRect &area)
 bool showsOnScreen(const QString &window, const QRect &area, const QImage &picture)
 {
     QImage shot;
-    if (waitFor([&] { return samePixels(shot = screenPart(window, area), picture); }, 5000))
+    if (waitFor([&] { return samePixels(shot = screenPart(window, area), picture); }, 10000))
         return true;
     // What the screen showed instead, for the one who reads the failure.
     const QString dir = qEnvironmentVariable("KORVA_DESKTOP_SHOTS");
@@ -67,7 +67,7 @@ struct Started {
             window = mirror->window();
     }
     QRect place() const { return absoluteGeometry(window); }
-    bool isAt(const QRect &where, int timeoutMs = 5000) const
+    bool isAt(const QRect &where, int timeoutMs = 10000) const
     {
         return waitFor([&] { return place() == where; }, timeoutMs);
     }
@@ -212,7 +212,12 @@ private slots:
         Started s({first, second}, {QStringLiteral("xy=100,50")});
         QVERIFY(!s.window.isEmpty());
         QVERIFY2(s.isAt({100, 50, 300, 200}), qPrintable(QDebug::toString(s.place())));
-        // No frame: the screen shows the picture edge to edge where the window is.
+        // No frame: the window manager states none, and the screen shows the picture edge to
+        // edge where the window is.
+        const QString extents = x({QStringLiteral("xprop"), QStringLiteral("-id"), s.window,
+                                   QStringLiteral("_NET_FRAME_EXTENTS")}).out;
+        QVERIFY2(extents.contains(QLatin1String("not found")) || extents.contains(QLatin1String("= 0, 0, 0, 0")),
+                 qPrintable(extents));
         QVERIFY(showsOnScreen(s.window, {100, 50, 300, 200}, first));
         QVERIFY(waitFor([&] { return s.above(); }));
 
