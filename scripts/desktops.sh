@@ -6,7 +6,7 @@
 #   scripts/desktops.sh [DESKTOP...]    DESKTOP: xfwm4 kwin mutter-x11 mutter-wayland
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh --werror
+scripts/setup.sh --werror --all-targets desktops
 filter=()
 if (($#)); then
   names=()
