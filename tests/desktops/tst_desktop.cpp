@@ -411,7 +411,7 @@ private slots:
     {
         Started s(QList<QImage>{quarters(160, 100)}, {QStringLiteral("xy=1500,500")});
         QVERIFY(s.isAt({1500, 500, 160, 100}));
-        drag({1600, 600}, {1550, 550});
+        drag({1600, 580}, {1550, 530});
         QVERIFY2(s.isAt({1450, 450, 160, 100}), qPrintable(QDebug::toString(s.place())));
         x({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("1500"), QStringLiteral("500"),
            QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
