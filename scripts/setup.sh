@@ -42,7 +42,7 @@ group[tests]="@screen @snapshots @printing @desktops ccache
 # and as a headless Wayland compositor with XWayland; Qt's Wayland plugin for the check of a
 # pure Wayland session; dbus-bin hands the display to services the session bus starts.
 group[desktops]="@screen xfwm4 kwin-x11 mutter xwayland qt6-wayland dbus-bin
-  dbus-daemon python3 python3-dbus python3-gi x11-utils"
+  dbus-daemon python3 python3-dbus python3-gi x11-utils x11-xserver-utils"
 # The speed benchmarks: a light viewer to time the program against, on a private display.
 group[bench]="@screen feh"
 # The libFuzzer targets: clang and its fuzzer runtime.
