@@ -33,10 +33,16 @@ group[packaging]="dpkg-dev file lintian"
 # bus with the stand-in screen saver service on it, the checks of the installed desktop
 # entry, manual page and icon, and the package's library dependencies. And a compiler
 # cache for the rebuilds of development (a first build runs faster without one).
-group[tests]="@screen @snapshots @printing ccache
+group[tests]="@screen @snapshots @printing @desktops ccache
   xclip x11-utils x11-xserver-utils xcompmgr python3 procps
   dbus-daemon python3-dbus python3-gi
   desktop-file-utils man-db groff-base librsvg2-bin dpkg-dev file"
+# The desktop test tier (tests/desktops/, scripts/desktops.sh): each desktop's own window
+# manager in a session of its own on Xvfb: Xfce's xfwm4, KDE's kwin_x11, GNOME's mutter on X11
+# and as a headless Wayland compositor with XWayland; Qt's Wayland plugin for the check of a
+# pure Wayland session; dbus-bin hands the display to services the session bus starts.
+group[desktops]="@screen xfwm4 kwin-x11 mutter xwayland qt6-wayland dbus-bin
+  dbus-daemon python3 python3-dbus python3-gi x11-utils x11-xserver-utils"
 # The speed benchmarks: a light viewer to time the program against, on a private display.
 group[bench]="@screen feh"
 # The libFuzzer targets: clang and its fuzzer runtime.

@@ -167,6 +167,7 @@ void MirrorController::showAsClone(const QString &source)
     m_navigator.resetList(source);
     loadPicture(source);
     fitWindow();
+    m_behaviours.startPlaced();
 }
 
 // ---- Events from the widget
@@ -272,7 +273,7 @@ void MirrorController::showWindow()
 
 void MirrorController::setWindowVisible(bool visible)
 {
-    m_widgets.window.setVisible(visible);
+    m_behaviours.setShown(visible);
 }
 
 void MirrorController::hideDragText()
@@ -387,7 +388,7 @@ QSize MirrorController::currentPictureSize() const
 
 QSize MirrorController::incomingPictureSize() const
 {
-    return m_widgets.flowView.incoming().size();
+    return m_widgets.flowView.incoming().deviceIndependentSize().toSize();
 }
 
 void MirrorController::placeFlow(QPoint currentShift, QPoint incomingPos)
@@ -448,7 +449,10 @@ void MirrorController::about()
     facts.programFolder = m_services.program.folder();
     // A clone starts without the command line, but it is the same process's.
     facts.commandLine = m_registry.commandLine();
-    facts.geometryPx = m_widgets.window.geometry();
+    // In screen pixels, as xy= and wh= give them, on a scaled desktop too.
+    const QRect units = m_widgets.window.geometry();
+    const qreal ratio = m_widgets.window.devicePixelRatioF();
+    facts.geometryPx = QRect((QPointF(units.topLeft()) * ratio).toPoint(), (QSizeF(units.size()) * ratio).toSize());
     facts.processId = QCoreApplication::applicationPid();
     facts.windowId = m_widgets.window.winId();
     facts.isClone = m_facts.isClone;
@@ -597,14 +601,7 @@ void MirrorController::finishWindow(int mouseModeOption)
     QWidget &window = m_widgets.window;
     m_widgets.pictureBox.setToolTip(QStringLiteral("Red"));
     m_behaviours.setOnTop(true);
-    if (m_facts.placedByOption()) {
-        window.move(Twips::toPixelsX(Twips::fromPixelsX(m_facts.posXPx)),
-                    Twips::toPixelsY(Twips::fromPixelsY(m_facts.posYPx)));
-    } else {
-        centreWindow();
-        if (window.x() < 0)
-            window.move(0, 0);
-    }
+    m_surface.placeAtStart();
     // A window narrower than the screen starts in the hand mode, so it can be dragged at once.
     if (Twips::fromPixelsX(window.width()) + 120 <= Twips::fromPixelsX(screenSizePx().width()))
         m_surface.setHandMode(!m_surface.handMode());
@@ -614,6 +611,9 @@ void MirrorController::finishWindow(int mouseModeOption)
         m_surface.stepMouseMode(0);
     if (mouseModeOption == 3)
         m_surface.startInPanMode();
+    // A clone is placed once it has its picture.
+    if (!m_facts.isClone)
+        m_behaviours.startPlaced();
 }
 
 // ---- List sources

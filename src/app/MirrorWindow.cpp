@@ -1,6 +1,7 @@
 #include "app/MirrorWindow.h"
 
 #include "app/MirrorController.h"
+#include "base/ScreenPixels.h"
 #include "base/Twips.h"
 #include "content/ListSources.h"
 #include "platform/ProcessLauncher.h"
@@ -41,7 +42,8 @@ MirrorWindow::MirrorWindow(const MirrorServices &services, WindowRegistry &regis
     // the screen shows from the screen's top left corner.)
     const QSize pictureSize = PictureLoader::readAheadSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && !isClone && pictureSize.isValid())
-        m_surfaceWarmUp = std::make_unique<SurfaceWarmUp>(*this, pictureSize, QRect(QPoint(), screen->size()));
+        m_surfaceWarmUp = std::make_unique<SurfaceWarmUp>(
+            *this, ScreenPixels::toUnits(pictureSize, screen->devicePixelRatio()), QRect(QPoint(), screen->size()));
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);

@@ -3,10 +3,12 @@
 #include "app/ProgramInfo.h"
 #include "app/WindowRegistry.h"
 #include "app/SystemServices.h"
+#include "platform/DesktopSession.h"
 #include "platform/EndSignals.h"
 #include "platform/Instances.h"
 #include "sysinfo/InputWatch.h"
 #include "window/PictureLoader.h"
+#include "window/WindowBehaviours.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -35,7 +37,11 @@ int main(int argc, char *argv[])
     const bool onePicture = arguments.size() == 1 && QFileInfo(arguments.first()).isFile();
     if (onePicture)
         PictureLoader::readAhead(arguments.first());
+    const bool choseX11 = DesktopSession::choosePlatform(argc, argv);
     QApplication app(argc, argv);
+    if (choseX11)
+        DesktopSession::forgetChosenPlatform();
+    WindowBehaviours::reportSessionLimits();
     app.setQuitOnLastWindowClosed(true);
     if (onePicture)
         PictureLoader::readAhead(arguments.first());

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -12,11 +13,23 @@ public:
     virtual void uninhibit(quint32 cookie) = 0;
 };
 
-// The freedesktop ScreenSaver service on the session bus.
+// The hold through the service the desktop offers on the session bus: the freedesktop
+// ScreenSaver (KDE, Xfce, LXQt and most others), GNOME's session manager, or else the
+// desktop portal's Inhibit.
 class DBusScreenSaver final : public ScreenSaver {
 public:
     std::optional<quint32> inhibit(const QString &application, const QString &reason, QString &problem) override;
     void uninhibit(quint32 cookie) override;
+
+private:
+    enum class Service { Freedesktop, GnomeSession, Portal };
+    struct Held {
+        Service service;
+        quint32 cookie = 0;   // the service's own, for the first two
+        QString request;      // the portal's request object, closed to let go
+    };
+    QHash<quint32, Held> m_held;
+    quint32 m_lastCookie = 0;
 };
 
 // One window's hold on the screen saver: taken at most once, released at most once, and

@@ -28,8 +28,11 @@ QStringList localFiles(const QMimeData *data)
 }
 
 // Black on light pictures, white on dark ones and on the bare black of the control.
-QColor textColourOver(const QImage &picture, const QRect &area)
+QColor textColourOver(const QImage &picture, const QRect &labelArea)
 {
+    // The label is placed in the window's units, the picture counted in its own pixels.
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect area = QRectF(QPointF(labelArea.topLeft()) * ratio, QSizeF(labelArea.size()) * ratio).toAlignedRect();
     const QRect inside = area.intersected(picture.rect());
     if (inside.isEmpty())
         return Qt::white;
@@ -186,7 +189,10 @@ QSize Annotations::textSize() const
 
 QImage Annotations::composedPicture() const
 {
-    QImage out(m_pictureBox.size(), QImage::Format_RGB32);
+    // At the picture's own pixels: the painter places everything in the window's units.
+    const qreal ratio = m_pictureBox.pixelRatio();
+    QImage out((QSizeF(m_pictureBox.size()) * ratio).toSize(), QImage::Format_RGB32);
+    out.setDevicePixelRatio(ratio);
     out.fill(Qt::black);
     QPainter painter(&out);
     painter.drawImage(0, 0, m_pictureBox.picture());

@@ -1,8 +1,10 @@
 #include "window/DisplaySurface.h"
 
+#include "base/ScreenPixels.h"
 #include "base/Twips.h"
 #include "config/StartupFacts.h"
 #include "content/Navigator.h"
+#include "platform/X11Properties.h"
 #include "sysinfo/SystemInfo.h"
 #include "window/Artwork.h"
 #include "window/ImageBox.h"
@@ -14,6 +16,7 @@
 #include <QGuiApplication>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
 
@@ -29,6 +32,16 @@ DisplaySurface::DisplaySurface(const StartupFacts &facts, Navigator &navigator, 
     : m_facts(facts), m_navigator(navigator), m_pens(pens), m_system(system), m_window(window),
       m_pictureBox(pictureBox), m_thumbnailBox(thumbnailBox), m_host(host)
 {
+    m_window.installEventFilter(this);
+}
+
+bool DisplaySurface::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window manager moves the thumbnail without a mouse move over it to tell where it
+    // went: the window's own move tells instead.
+    if (watched == &m_window && event->type() == QEvent::Move && !m_placing && thumbnailOrLogoShown())
+        thumbnailMoved();
+    return QObject::eventFilter(watched, event);
 }
 
 void DisplaySurface::setWindowSizePx(int width, int height)
@@ -40,6 +53,7 @@ void DisplaySurface::setWindowSizePx(int width, int height)
 
 void DisplaySurface::moveWindowTwips(int left, int top)
 {
+    QScopedValueRollback placing(m_placing, true);
     m_window.move(Twips::toPixelsX(left), Twips::toPixelsY(top));
 }
 
@@ -50,8 +64,22 @@ bool DisplaySurface::thumbnailOrLogoShown() const
 
 void DisplaySurface::setFixedSizePx(double width, double height)
 {
-    m_fixedWidthPx = width;
-    m_fixedHeightPx = height;
+    // Kept in the window's units; given in screen pixels.
+    const double ratio = m_pictureBox.pixelRatio();
+    m_fixedWidthPx = width / ratio;
+    m_fixedHeightPx = height / ratio;
+}
+
+void DisplaySurface::placeAtStart()
+{
+    if (m_facts.placedByOption()) {
+        const QPoint at = ScreenPixels::toUnits(QPointF(m_facts.posXPx, m_facts.posYPx), m_pictureBox.pixelRatio());
+        m_window.move(Twips::toPixelsX(Twips::fromPixelsX(at.x())), Twips::toPixelsY(Twips::fromPixelsY(at.y())));
+        return;
+    }
+    centreWindow();
+    if (m_window.x() < 0)
+        m_window.move(0, 0);
 }
 
 void DisplaySurface::fitWindow()
@@ -116,7 +144,7 @@ void DisplaySurface::zoomStep()
     int step = m_navigator.list().current().zoomStep;
     // Small pictures grow, large ones shrink, judged by the picture as loaded.
     const QImage &asLoaded = step == 0 || m_loadedCopy.isNull() ? m_pictureBox.picture() : m_loadedCopy;
-    const double factor = Twips::fromPixelsX(asLoaded.width()) < ShrinkFromTwips ? 1.25 : 0.75;
+    const double factor = Twips::fromPixelsX(asLoaded.deviceIndependentSize().width()) < ShrinkFromTwips ? 1.25 : 0.75;
     if (step == 0)
         m_loadedCopy = m_pictureBox.picture();
     ++step;
@@ -127,7 +155,8 @@ void DisplaySurface::zoomStep()
         setWindowSizePx(m_pictureBox.width(), m_pictureBox.height());
     } else {
         m_navigator.recordZoom(0, false);
-        setWindowSizePx(m_loadedCopy.width(), m_loadedCopy.height());
+        const QSize asLoadedSize = m_pictureBox.unitsFor(m_loadedCopy.size());
+        setWindowSizePx(asLoadedSize.width(), asLoadedSize.height());
         m_pictureBox.setPicture(m_loadedCopy);
         m_loadedCopy = QImage();
         fitWindow();
@@ -349,26 +378,55 @@ int DisplaySurface::pictureTop() const
 
 void DisplaySurface::startWindowDrag(Qt::MouseButton button, QPoint pressedAt)
 {
-    if (button != Qt::LeftButton)
+    // Only a held button moves the window: a window manager asked to move the window
+    // without one moves it with the pointer until the next click, and keeps the keys
+    // meanwhile.
+    if (button != Qt::LeftButton || !(QGuiApplication::mouseButtons() & Qt::LeftButton))
         return;
+    // The move begins once the pointer leaves the place of the press: a window manager
+    // that moves the window takes the pointer, and a click or double-click would not
+    // reach the window any more.
+    m_dragPending = true;
+    m_manualDrag = false;
+    m_dragFrom = pressedAt;
+    m_dragOffset = pressedAt - m_window.pos();
+}
+
+bool DisplaySurface::startSystemMove()
+{
     QWindow *handle = m_window.windowHandle();
-    if (handle && handle->startSystemMove())
-        return;
-    if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
-        m_manualDrag = true;
-        m_dragOffset = pressedAt - m_window.pos();
+    if (!handle)
+        return false;
+    // On X11 the move is counted from the press, as the window manager's protocol has it;
+    // Qt's own would count it from where the pointer is now, a few pixels on.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QPoint from = (QPointF(m_dragFrom) * m_window.devicePixelRatioF()).toPoint();
+        return startX11WindowMove(m_window.winId(), from.x(), from.y());
     }
+    return handle->startSystemMove();
 }
 
 bool DisplaySurface::followWindowDrag()
 {
-    if (!m_manualDrag)
+    if (!m_dragPending && !m_manualDrag)
         return false;
     if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
-        m_manualDrag = false;
+        m_dragPending = m_manualDrag = false;
         return false;
     }
-    m_window.move(QCursor::pos() - m_dragOffset);
+    const QPoint now = QCursor::pos();
+    if (m_dragPending) {
+        if ((now - m_dragFrom).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+            return false;
+        m_dragPending = false;
+        if (startSystemMove())
+            return true;
+        // No window manager moves it: the window follows the pointer itself.
+        m_manualDrag = true;
+        m_window.move(now - m_dragOffset);
+        return true;
+    }
+    m_window.move(now - m_dragOffset);
     return true;
 }
 
@@ -433,6 +491,7 @@ void DisplaySurface::mouseMove(QPointF pos)
 void DisplaySurface::mouseUp(Qt::MouseButton button)
 {
     m_manualDrag = false;
+    m_dragPending = false;
     if (m_handMode) {
         if (button == Qt::RightButton)
             m_host.showWindowMenu(QCursor::pos());

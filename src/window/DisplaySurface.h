@@ -88,8 +88,11 @@ public:
     void restoreNormalPlace();
     void setView(View view) { m_view = view; }
 
-    // The fixed window size of "wh=" and Shift+arrows; none while either is 0.
+    // The fixed window size of "wh=" in screen pixels; none while either is 0.
     void setFixedSizePx(double width, double height);
+    // Where the start puts the window: the place of "xy=" in screen pixels, else the centre
+    // of the screen (never left of it).
+    void placeAtStart();
     // Shift+arrows: the window grows or shrinks by a pixel and keeps that size. Shift+Up
     // widens as Shift+Right does and then keeps the height one pixel lower: users rely on it.
     void nudgeFixedSize(int dw, int dh, int keepWider, int keepTaller) override;
@@ -101,11 +104,13 @@ public:
     bool colourLocked() const override;
 
     void setHandMode(bool on);
-    // The window keeps its offset from where the button went down: by the time the press is
-    // handled, a quick hand may have moved the mouse on.
+    // A press of the left button that moves the window once the pointer moves on with the
+    // button held. The window keeps its offset from where the button went down: by the
+    // time the press is handled, a quick hand may have moved the mouse on.
     void startWindowDrag(Qt::MouseButton button, QPoint pressedAt = QCursor::pos());
-    // Without a window manager the window follows the mouse itself while the button is
-    // held; false when no such drag runs.
+    // The pointer moved: starts the move when it has gone far enough from the press (the
+    // window manager's move, else the window follows the pointer itself while the button
+    // is held). False when no move runs.
     bool followWindowDrag();
     // The hand as the mouse icon, as when the window is grabbed.
     void showHandIcon();
@@ -135,6 +140,9 @@ public:
     // once more unless a place was given, and a kiosk centres every one.
     void placeLatePicture();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // A fit ran: the window took the picture's size (or the fixed one).
     void fitted();
@@ -143,6 +151,8 @@ signals:
 
 private:
     void setWindowSizePx(int width, int height);
+    // The window manager moves the window from the press on; false where none does.
+    bool startSystemMove();
     void moveWindowTwips(int left, int top);
     // The mouse icon (hand or pencil) shows only while the pointer is the custom one; the
     // four-way arrow of moving and panning hides it, though the pen keys still change it.
@@ -180,9 +190,14 @@ private:
     int m_fullTop = 0;
     int m_thumbLeft = 0;
     int m_thumbTop = 0;
+    // A press that moves the window once the pointer moves on with the button held.
+    bool m_dragPending = false;
+    QPoint m_dragFrom;
     // Without a window manager to move the window, the window follows the mouse itself.
     bool m_manualDrag = false;
     QPoint m_dragOffset;
     bool m_fitting = false;
     QSize m_ownSizePx; // the size the surface last gave the window
+    // The surface itself is moving the window to a kept place.
+    bool m_placing = false;
 };

@@ -9,6 +9,12 @@ FlowView::FlowView(QWidget *window) : QWidget(window)
     hide();
 }
 
+void FlowView::setIncoming(QImage picture)
+{
+    m_incoming = std::move(picture);
+    m_incoming.setDevicePixelRatio(devicePixelRatioF());
+}
+
 void FlowView::begin(QPixmap current, QPoint origin)
 {
     m_current = std::move(current);

@@ -12,7 +12,8 @@ public:
     explicit FlowView(QWidget *window);
 
     // The incoming picture; a web picture may arrive after the transition has started.
-    void setIncoming(QImage picture) { m_incoming = std::move(picture); }
+    // It is painted one pixel to a screen pixel, as the picture box paints.
+    void setIncoming(QImage picture);
     const QImage &incoming() const { return m_incoming; }
     // The first frame: 'current' is the picture box as it looks, with what is drawn on it,
     // taken from 'origin' in the window.

@@ -69,7 +69,8 @@ std::optional<StagedDecode> PictureLoader::stagedDecode(const QString &path)
     if (!screen)
         return std::nullopt;
     // Worth it only when the screen shows well under half of the picture.
-    const QSize twiceTheScreen(screen->size().width() * 2, screen->size().height());
+    const QSize screenPixels = (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize();
+    const QSize twiceTheScreen(screenPixels.width() * 2, screenPixels.height());
     return StagedDecode::start(path, twiceTheScreen);
 }
 
@@ -103,7 +104,8 @@ void PictureLoader::readAhead(const QString &path)
     // without telling it: such a picture may be far too large to show at all.
     if (reader.format() == "jpeg") {
         const QSize size = reader.size();
-        if (qint64(size.width()) * size.height() > qint64(screen->size().width()) * 2 * screen->size().height()) {
+        const QSize screenPixels = (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize();
+        if (qint64(size.width()) * size.height() > qint64(screenPixels.width()) * 2 * screenPixels.height()) {
             if (reader.transformation() == QImageIOHandler::TransformationNone
                 && qint64(size.width()) * size.height() * 4 <= qint64(PictureDecoder::AllocationLimitMb) * 1024 * 1024)
                 startPictureSize = size;

@@ -1,5 +1,6 @@
 #include "window/PictureView.h"
 
+#include "base/ScreenPixels.h"
 #include "window/WindowLog.h"
 
 #include <QBackingStore>
@@ -17,12 +18,25 @@ PictureView::PictureView(QWidget *parent) : QWidget(parent)
     resize(320, 240);
 }
 
+double PictureView::pixelRatio() const
+{
+    return devicePixelRatioF();
+}
+
+QSize PictureView::unitsFor(QSize pixels) const
+{
+    return ScreenPixels::toUnits(pixels, pixelRatio());
+}
+
 void PictureView::setPicture(QImage picture)
 {
     dropStaged();
     m_picture = std::move(picture);
-    if (!m_picture.isNull())
-        resize(m_picture.size());
+    if (!m_picture.isNull()) {
+        // Painted one picture pixel to one screen pixel, whatever the desktop's scale.
+        m_picture.setDevicePixelRatio(pixelRatio());
+        resize(unitsFor(m_picture.size()));
+    }
     update();
 }
 
@@ -32,7 +46,7 @@ void PictureView::setStagedPicture(StagedDecode staged)
     m_picture = QImage();
     const QSize size = staged.size();
     m_staged = std::move(staged);
-    resize(size);
+    resize(unitsFor(size));
     update();
 }
 
@@ -51,16 +65,19 @@ void PictureView::finishStaged() const
         return;
     if (!m_staged->wholeReady())
         qCDebug(windowLog) << "waiting for the whole picture";
+    const QSize pixels = m_staged->size();
     m_picture = m_staged->takeWhole();
     if (m_picture.isNull())
         qCInfo(windowLog) << "a large picture did not decode whole; its part stays on black";
     if (m_picture.isNull() && !m_part.isNull()) {
         // Keep what did decode: the part at its place, black around it.
-        QImage kept(size(), QImage::Format_RGB32);
+        QImage kept(pixels, QImage::Format_RGB32);
+        kept.setDevicePixelRatio(m_part.devicePixelRatio());
         kept.fill(Qt::black);
         QPainter(&kept).drawImage(m_partRect.topLeft(), m_part);
         m_picture = std::move(kept);
     }
+    m_picture.setDevicePixelRatio(pixelRatio());
     m_staged.reset();
     m_stagedToken.reset();
     m_part = QImage();
@@ -76,10 +93,14 @@ const QImage &PictureView::picture() const
 void PictureView::paintScaled(const QImage &source)
 {
     dropStaged();
-    if (size() == source.size())
+    // Scaled to the screen pixels the control covers.
+    const qreal ratio = pixelRatio();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels == source.size())
         m_picture = source;
     else
-        m_picture = source.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_picture = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_picture.setDevicePixelRatio(ratio);
     update();
 }
 
@@ -87,8 +108,12 @@ void PictureView::drawLine(QPointF from, QPointF to, const QPen &pen)
 {
     finishStaged();
     // A stroke may run where the picture does not reach: grow it, black, to the control.
-    if (m_picture.width() < width() || m_picture.height() < height()) {
-        QImage larger(qMax(m_picture.width(), width()), qMax(m_picture.height(), height()), QImage::Format_RGB32);
+    // The painter works in the control's units on the picture's own pixels.
+    const QSize reach = (QSizeF(size()) * m_picture.devicePixelRatio()).toSize();
+    if (m_picture.width() < reach.width() || m_picture.height() < reach.height()) {
+        QImage larger(qMax(m_picture.width(), reach.width()), qMax(m_picture.height(), reach.height()),
+                      QImage::Format_RGB32);
+        larger.setDevicePixelRatio(m_picture.devicePixelRatio());
         larger.fill(Qt::black);
         QPainter(&larger).drawImage(0, 0, m_picture);
         m_picture = std::move(larger);
@@ -140,7 +165,12 @@ void PictureView::paintEvent(QPaintEvent *event)
     if (m_staged && !m_staged->wholeReady()) {
         const QRect wanted = area & rect();
         if (m_part.isNull()) {
-            m_part = m_staged->decodePart(wanted);
+            const qreal ratio = pixelRatio();
+            const QRect pixels = QRectF(QPointF(wanted.topLeft()) * ratio, QSizeF(wanted.size()) * ratio)
+                                     .toAlignedRect()
+                                     .intersected(QRect(QPoint(), m_staged->size()));
+            m_part = m_staged->decodePart(pixels);
+            m_part.setDevicePixelRatio(ratio);
             m_partRect = m_part.isNull() ? QRect() : wanted;
             watchWholeDecode();
         }
@@ -156,7 +186,8 @@ void PictureView::paintEvent(QPaintEvent *event)
     // pass over the window's drawing surface.
     const QImage &shown = m_staged ? m_part : m_picture;
     const QPoint shownAt = m_staged ? m_partRect.topLeft() : QPoint(0, 0);
-    const QRegion covered = shown.hasAlphaChannel() ? QRegion() : QRegion(QRect(shownAt, shown.size()));
+    const QRegion covered =
+        shown.hasAlphaChannel() ? QRegion() : QRegion(QRect(shownAt, shown.deviceIndependentSize().toSize()));
     for (const QRect &bare : QRegion(area) - covered)
         painter.fillRect(bare, Qt::black);
     if (m_staged)

@@ -23,8 +23,13 @@ public:
     void setPicture(QImage picture);
     // Takes the staged picture's size now and its pixels as they come.
     void setStagedPicture(StagedDecode staged);
-    // The whole picture; waits for a staged one to finish.
+    // The whole picture; waits for a staged one to finish. Its device pixel ratio is the
+    // screen's, so it paints one pixel to a screen pixel at its device-independent size.
     const QImage &picture() const;
+    // Screen pixels to one unit of the window's geometry (above 1 on a scaled desktop).
+    double pixelRatio() const;
+    // The control's size for a picture of so many pixels.
+    QSize unitsFor(QSize pixels) const;
     bool wholePictureReady() const { return !m_staged; }
     // Fills the control with the source scaled to its present size.
     void paintScaled(const QImage &source);

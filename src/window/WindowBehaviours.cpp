@@ -6,6 +6,7 @@
 #include "window/DisplaySurface.h"
 #include "window/ImageBox.h"
 #include "window/PictureView.h"
+#include "window/WindowLog.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -25,6 +26,16 @@ WindowBehaviours::WindowBehaviours(QWidget &window, PictureView &pictureBox, Ima
     // A short pause between steps makes the slide visible without slowing the close.
     m_exit.setInterval(4);
     connect(&m_exit, &QTimer::timeout, this, &WindowBehaviours::exitStep);
+}
+
+void WindowBehaviours::reportSessionLimits()
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    qCWarning(windowLog,
+              "This Wayland session offers no X11 (XWayland), so the window cannot place itself "
+              "(xy=, its saved places, monitor moves, the exit slide), cannot stay above other windows "
+              "and cannot be made translucent; the desktop is copied only through the desktop portal");
 }
 
 // T: 100, then 50 of 255, then opaque again.
@@ -49,8 +60,8 @@ void WindowBehaviours::toggleTransparency()
 
 bool WindowBehaviours::translucencySupported()
 {
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+    // Wayland gives a client no say over its window's opacity.
+    return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
 QWidget &WindowBehaviours::topLevelOf(QWidget &window)
@@ -94,6 +105,25 @@ void WindowBehaviours::setOnTop(bool onTop)
     setStaysOnTop(m_window, onTop);
 }
 
+void WindowBehaviours::setShown(bool shown)
+{
+    if (shown && !m_placed) {
+        m_showWhenPlaced = true;
+        return;
+    }
+    if (!shown)
+        m_showWhenPlaced = false;
+    m_window.setVisible(shown);
+}
+
+void WindowBehaviours::startPlaced()
+{
+    m_placed = true;
+    if (m_showWhenPlaced)
+        m_window.show();
+    m_showWhenPlaced = false;
+}
+
 void WindowBehaviours::toggleOnTop()
 {
     setOnTop(!m_onTop);
@@ -129,16 +159,21 @@ void WindowBehaviours::toggleHide()
 
 void WindowBehaviours::slideOffAndClose()
 {
-    if (!m_exit.isActive())
-        m_exit.start();
+    if (m_exit.isActive())
+        return;
+    m_exitAt = m_window.pos();
+    m_exit.start();
 }
 
 void WindowBehaviours::exitStep()
 {
     const QScreen *screen = m_window.screen() ? m_window.screen() : QGuiApplication::primaryScreen();
     const int screenRight = screen->geometry().x() + screen->geometry().width();
-    if (m_window.x() <= screenRight) {
-        m_window.move(m_window.x() + Twips::toPixelsX(ExitStepRightTwips), m_window.y() + Twips::toPixelsY(ExitStepDownTwips));
+    // Counted from where the slide sends the window, not where it is: a window manager that
+    // keeps windows on the screen would otherwise hold the slide at the edge for ever.
+    if (m_exitAt.x() <= screenRight) {
+        m_exitAt += QPoint(Twips::toPixelsX(ExitStepRightTwips), Twips::toPixelsY(ExitStepDownTwips));
+        m_window.move(m_exitAt);
         return;
     }
     m_exit.stop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QStringList>
 #include <QTimer>
 
@@ -28,6 +29,10 @@ class WindowBehaviours final : public QObject, public BehaviourCommands {
 public:
     WindowBehaviours(QWidget &window, PictureView &pictureBox, ImageBox &thumbnailBox, DisplaySurface &surface);
 
+    // Said once at the start, when the program runs as a Wayland client: what such a
+    // session does not let a window do.
+    static void reportSessionLimits();
+
     bool onTop() const { return m_onTop; }
     bool translucent() const { return m_translucent; }
     bool hiddenToLogo() const { return m_hideOn; }
@@ -39,6 +44,12 @@ public:
     static bool clearWindowAlpha(QWidget &window);
     static void setStaysOnTop(QWidget &window, bool topmost);
     void setOnTop(bool onTop);
+    // Shows or hides the window. During the start a show waits until the window is placed:
+    // window managers place a window by the hints it has when it is first shown, and do not
+    // all follow a move that comes after.
+    void setShown(bool shown);
+    // The start has given the window its place and size: a show that waited happens now.
+    void startPlaced();
     void toggleOnTop() override;
     void toggleHide() override;
     // Slides the window off the screen, then closes it. Runs once; further calls wait for it.
@@ -64,8 +75,11 @@ private:
     ImageBox &m_thumbnailBox;
     DisplaySurface &m_surface;
     QTimer m_exit;
+    QPoint m_exitAt;
     qint16 m_opacityStep = 0;
     bool m_translucent = false;
     bool m_onTop = false;
     bool m_hideOn = false;
+    bool m_placed = false;
+    bool m_showWhenPlaced = false;
 };

@@ -61,6 +61,14 @@ ZoomRun zoomOnce(const Sandbox &box, const QString &path, bool atOnce)
     key(window, {QStringLiteral("z")});
     // Large pictures shrink by a quarter at the first step.
     run.zoomed = waitFor([&] { return geometry(window).size() == QSize(4500, 3000); });
+    // The shrunken picture's paint can lag the resize by a while on a busy machine, and the
+    // screen holds still meanwhile: it has come once the red square sits at its shrunken
+    // place (the window is centred, 2040,1460 off the screen's corner) and no longer at its
+    // full-size one.
+    run.zoomed = run.zoomed && waitFor([] {
+        const QImage screen = grabScreen();
+        return near(screen.pixel(210, 40), Qt::red, 40) && !near(screen.pixel(960, 540), Qt::red, 40);
+    });
     run.screen = settledScreen();
     run.waited = mirror.stderrText().contains(QLatin1String("waiting for the whole picture"));
     return run;

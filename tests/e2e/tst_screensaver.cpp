@@ -1,6 +1,7 @@
-// A running slideshow holds the desktop's screen saver off through the freedesktop service,
-// and lets go when it stops or the window closes; without the service the program says so
-// once and goes on. Runs on a private session bus (dbus-run-session) with a stand-in service.
+// A running slideshow holds the desktop's screen saver off through the service the desktop
+// offers (the freedesktop one of KDE and Xfce, GNOME's session manager, the desktop portal),
+// and lets go when it stops or the window closes; without any the program says so once and
+// goes on. Runs on a private session bus (dbus-run-session) with stand-in services.
 #include "E2e.h"
 
 #include <QFile>
@@ -14,11 +15,15 @@ struct StandIn {
     QProcess process;
     QString log;
 
-    explicit StandIn(const Sandbox &box) : log(box.path(QStringLiteral("screensaver.log")))
+    // 'script' and its options from tests/tools: screensaver_standin.py [--gnome] or
+    // portal_standin.py.
+    explicit StandIn(const Sandbox &box, const QString &script = QStringLiteral("screensaver_standin.py"),
+                     const QStringList &options = {})
+        : log(box.path(QStringLiteral("screensaver.log")))
     {
         // Debian's own interpreter: the D-Bus bindings come as its packages.
         process.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral(KORVA_SOURCE_DIR "/tests/tools/screensaver_standin.py"), log});
+                      QStringList{QStringLiteral(KORVA_SOURCE_DIR "/tests/tools/") + script, log} + options);
     }
     ~StandIn()
     {
@@ -87,11 +92,34 @@ private slots:
         QVERIFY(mirror.running());
     }
 
+    // Each row: the stand-in for what a kind of desktop offers, and what it is told of the
+    // first and second hold and their ends.
+    void slideshowHoldsTheScreenSaverOff_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("freedesktop (KDE, Xfce)")
+            << QStringLiteral("screensaver_standin.py") << QStringList{}
+            << QStringList{"inhibit Korva Dovodi|Slideshow 42", "uninhibit 42", "inhibit Korva Dovodi|Slideshow 43",
+                           "uninhibit 43"};
+        QTest::newRow("GNOME's session manager")
+            << QStringLiteral("screensaver_standin.py") << QStringList{QStringLiteral("--gnome")}
+            << QStringList{"inhibit Korva Dovodi|Slideshow|idle 42", "uninhibit 42",
+                           "inhibit Korva Dovodi|Slideshow|idle 43", "uninhibit 43"};
+        QTest::newRow("desktop portal")
+            << QStringLiteral("portal_standin.py") << QStringList{}
+            << QStringList{"inhibit idle|Slideshow standin1", "close standin1", "inhibit idle|Slideshow standin2",
+                           "close standin2"};
+    }
     void slideshowHoldsTheScreenSaverOff()
     {
+        QFETCH(QString, script);
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, calls);
         Sandbox box;
         box.initMain();
-        StandIn service(box);
+        StandIn service(box, script, options);
         QVERIFY(service.ready());
         const QString picture = box.path(QStringLiteral("pic.bmp"));
         solid(QSize(200, 150), Qt::red).save(picture);
@@ -99,17 +127,16 @@ private slots:
         Program mirror(box, binPath(QStringLiteral("korvacm")), {QStringLiteral("+slideshow"), picture});
         const QString window = mirror.window();
         QVERIFY(!window.isEmpty());
-        QVERIFY(service.callsAre({"inhibit Korva Dovodi|Slideshow 42"}));
+        QVERIFY(service.callsAre(calls.mid(0, 1)));
         // S stops the show: released.
         key(window, {QStringLiteral("s")});
-        QVERIFY(service.callsAre({"inhibit Korva Dovodi|Slideshow 42", "uninhibit 42"}));
+        QVERIFY(service.callsAre(calls.mid(0, 2)));
         // Started again, then the window closes: released once more.
         key(window, {QStringLiteral("s")});
-        QVERIFY(service.callsAre({"inhibit Korva Dovodi|Slideshow 42", "uninhibit 42", "inhibit Korva Dovodi|Slideshow 43"}));
+        QVERIFY(service.callsAre(calls.mid(0, 3)));
         key(window, {QStringLiteral("Escape")});
         QVERIFY(mirror.waitForExit(10000));
-        QVERIFY(service.callsAre({"inhibit Korva Dovodi|Slideshow 42", "uninhibit 42", "inhibit Korva Dovodi|Slideshow 43",
-                                  "uninhibit 43"}));
+        QVERIFY(service.callsAre(calls));
     }
 
     // A window without a slideshow never asks.

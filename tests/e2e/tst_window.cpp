@@ -38,9 +38,12 @@ struct Started {
     std::unique_ptr<Program> mirror;
     QString window;
 
-    Started(const QImage &picture, const QStringList &options = {}, const char *name = "pic.bmp")
+    Started(const QImage &picture, const QStringList &options = {}, const char *name = "pic.bmp",
+            const QList<QPair<const char *, const char *>> &environment = {})
     {
         box.initMain();
+        for (const auto &[variable, value] : environment)
+            box.env.insert(QLatin1String(variable), QLatin1String(value));
         const QString path = box.path(QLatin1String(name));
         picture.save(path);
         mirror = std::make_unique<Program>(box, binPath(QStringLiteral("korvacm")), options + QStringList{path});
@@ -301,6 +304,36 @@ private slots:
         // ...and five idle seconds later the window slides off and the program ends.
         QVERIFY(s.mirror->waitForExit(20000));
         QCOMPARE(s.mirror->exitCode(), 0);
+    }
+
+    // A desktop scaled by 2 (as KDE sets QT_SCALE_FACTOR): the picture shows one pixel to a
+    // screen pixel, xy= and wh= count screen pixels, and what is measured in twips (the zoom's
+    // choice, the thumbnail) follows the desktop's scale.
+    void scaledDesktopShowsPicturePixels()
+    {
+        const QImage picture = speckled({400, 300}, 11);
+        {
+            Started s(picture, {QStringLiteral("xy=100,50")}, "speckled.png", {{"QT_SCALE_FACTOR", "2"}});
+            QVERIFY2(waitFor([&] { return s.geometryNow() == QRect(100, 50, 400, 300); }),
+                     qPrintable(QDebug::toString(s.geometryNow())));
+            QVERIFY(waitFor([&] { return samePixels(grabScreen().copy(100, 50, 400, 300), picture); }));
+            // 200 units of 15 twips: small, so it grows by a quarter, in units of two pixels.
+            key(s.window, {QStringLiteral("z")});
+            QVERIFY(s.sizeIs(QSize(500, 376)));
+            key(s.window, {QStringLiteral("z"), QStringLiteral("z"), QStringLiteral("z"), QStringLiteral("z")});
+            QVERIFY(s.sizeIs(QSize(400, 300)));
+            QVERIFY(waitFor([&] { return samePixels(grabScreen().copy(100, 50, 400, 300), picture); }));
+            // The thumbnail is 1500 twips, a hundred of the desktop's units.
+            key(s.window, {QStringLiteral("m")});
+            QVERIFY(s.sizeIs(QSize(200, 200)));
+        }
+        {
+            Started s(picture, {QStringLiteral("xy=100,50"), QStringLiteral("wh=200,100")}, "speckled.png",
+                      {{"QT_SCALE_FACTOR", "2"}});
+            QVERIFY2(waitFor([&] { return s.geometryNow() == QRect(100, 50, 200, 100); }),
+                     qPrintable(QDebug::toString(s.geometryNow())));
+            QVERIFY(waitFor([&] { return samePixels(grabScreen().copy(100, 50, 200, 100), picture.copy(0, 0, 200, 100)); }));
+        }
     }
 
     void doubleClickSlidesOffAndEnds()

@@ -76,12 +76,13 @@ expect() {
 }
 
 plans() {
-  local build screen tests snapshots printing packaging bench fuzz
+  local build screen tests snapshots printing desktops packaging bench fuzz
   build=$(group_of)
   screen=$(minus "$(group_of screen)" "$build")
   tests=$(minus "$(group_of tests)" "$build")
   snapshots=$(minus "$(group_of snapshots)" "$build")
   printing=$(minus "$(group_of printing)" "$build")
+  desktops=$(minus "$(group_of desktops)" "$build")
   packaging=$(minus "$(group_of packaging)" "$build")
   bench=$(minus "$(group_of bench)" "$build")
   fuzz=$(minus "$(group_of fuzz)" "$build")
@@ -90,17 +91,19 @@ plans() {
   holds "$build" g++ && holds "$build" qt6-base-dev || fail "the build group lacks the compiler or Qt: $build"
   holds "$snapshots" chromium && holds "$snapshots" qt6-webengine-dev || fail "snapshots group: $snapshots"
   holds "$printing" cups || fail "printing group: $printing"
+  holds "$desktops" mutter && holds "$desktops" kwin-x11 && holds "$desktops" xfwm4 || fail "desktops group: $desktops"
   holds "$packaging" lintian || fail "packaging group: $packaging"
   holds "$fuzz" clang || fail "fuzz group: $fuzz"
   [ -n "$screen" ] && [ -n "$bench" ] || fail "empty screen or bench group"
-  # The tests take in the snapshots, the printing and the private display.
-  [ -z "$(minus "$screen$nl$snapshots$nl$printing" "$tests")" ] ||
-    fail "the tests group misses $(oneline "$(minus "$screen$nl$snapshots$nl$printing" "$tests")")"
+  # The tests take in the snapshots, the printing, the desktops and the private display.
+  [ -z "$(minus "$screen$nl$snapshots$nl$printing$nl$desktops" "$tests")" ] ||
+    fail "the tests group misses $(oneline "$(minus "$screen$nl$snapshots$nl$printing$nl$desktops" "$tests")")"
 
-  local demo demo_x test package fuzzing sanitize install
+  local demo demo_x test desktop_tier package fuzzing sanitize install
   demo=$(installs env -u DISPLAY -u KORVA_DEMO_INNER scripts/demo.sh)
   demo_x=$(installs env DISPLAY=:99 scripts/demo.sh)
   test=$(installs scripts/test.sh)
+  desktop_tier=$(installs scripts/desktops.sh)
   package=$(installs scripts/package.sh)
   fuzzing=$(installs scripts/fuzz.sh)
   sanitize=$(installs scripts/sanitize.sh)
@@ -110,6 +113,7 @@ plans() {
   show "demo without a display" "$demo"
   show "demo on a display" "$demo_x"
   show "test" "$test"
+  show "desktops" "$desktop_tier"
   show "package" "$package"
   show "fuzz" "$fuzzing"
   show "sanitize" "$sanitize"
@@ -119,6 +123,7 @@ plans() {
   expect "the demo on a display" "$demo_x" "$build"
   expect "setup alone" "$install" "$build"
   expect "the test command" "$test" "$build$nl$tests"
+  expect "the desktop tier" "$desktop_tier" "$build$nl$desktops"
   expect "the package command" "$package" "$build$nl$packaging"
   expect "the fuzz command" "$fuzzing" "$build$nl$fuzz"
   [ -z "$(minus "$build$nl$tests$nl$fuzz" "$sanitize")" ] ||

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 namespace e2e {
@@ -183,6 +184,48 @@ QRect geometry(const QString &window)
     return g;
 }
 
+QRect absoluteGeometry(const QString &window)
+{
+    const RunResult r = x({QStringLiteral("xwininfo"), QStringLiteral("-id"), window});
+    QRect g;
+    for (const QString &line : r.out.split(u'\n')) {
+        const QString name = line.section(u':', 0, 0).trimmed();
+        const int v = line.section(u':', 1).trimmed().toInt();
+        if (name == QLatin1String("Absolute upper-left X"))
+            g.moveLeft(v);
+        else if (name == QLatin1String("Absolute upper-left Y"))
+            g.moveTop(v);
+        else if (name == QLatin1String("Width"))
+            g.setWidth(v);
+        else if (name == QLatin1String("Height"))
+            g.setHeight(v);
+    }
+    return g;
+}
+
+QStringList windowState(const QString &window)
+{
+    const QString out = x({QStringLiteral("xprop"), QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")}).out;
+    const qsizetype equals = out.indexOf(u'=');
+    if (equals < 0)
+        return {};
+    QStringList atoms;
+    for (const QString &atom : out.mid(equals + 1).split(u',', Qt::SkipEmptyParts))
+        atoms << atom.trimmed();
+    return atoms;
+}
+
+bool compositorRunning()
+{
+    Display *display = XOpenDisplay(qEnvironmentVariable("KORVA_E2E_DISPLAY").toLocal8Bit().constData());
+    if (!display)
+        return false;
+    const Atom selection = XInternAtom(display, "_NET_WM_CM_S0", False);
+    const bool owned = XGetSelectionOwner(display, selection) != None;
+    XCloseDisplay(display);
+    return owned;
+}
+
 QString title(const QString &window)
 {
     return x({QStringLiteral("xdotool"), QStringLiteral("getwindowname"), window}).out.trimmed();
@@ -263,7 +306,40 @@ QImage grab(const QString &window)
 
 QImage grabScreen()
 {
-    return grab(QStringLiteral("root"));
+    // Straight from the X server: ImageMagick's import walks every window first, which
+    // under a compositing window manager takes seconds.
+    Display *display = XOpenDisplay(qEnvironmentVariable("KORVA_E2E_DISPLAY").toLocal8Bit().constData());
+    if (!display)
+        return {};
+    // A server that cannot show its root window (XWayland's) answers with an error, not a picture.
+    static bool failed = false;
+    failed = false;
+    const auto previous = XSetErrorHandler([](Display *, XErrorEvent *) {
+        failed = true;
+        return 0;
+    });
+    XWindowAttributes root{};
+    QImage picture;
+    if (XGetWindowAttributes(display, DefaultRootWindow(display), &root)) {
+        XImage *image = XGetImage(display, DefaultRootWindow(display), 0, 0, unsigned(root.width),
+                                  unsigned(root.height), AllPlanes, ZPixmap);
+        XSync(display, False);
+        if (image && !failed && image->bits_per_pixel == 32) {
+            picture = QImage(reinterpret_cast<const uchar *>(image->data), image->width, image->height,
+                             image->bytes_per_line, QImage::Format_RGB32)
+                          .copy();
+        }
+        if (image)
+            XDestroyImage(image);
+    }
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return picture;
+}
+
+bool screenReadable()
+{
+    return !grabScreen().isNull();
 }
 
 QImage solid(QSize size, QColor colour)
@@ -296,6 +372,20 @@ QImage quarters(int width, int height)
     p.fillRect(width / 2, 0, width - width / 2, height / 2, Qt::green);
     p.fillRect(0, height / 2, width / 2, height - height / 2, Qt::blue);
     p.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, Qt::yellow);
+    return image;
+}
+
+QImage speckled(QSize size, int seed)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 state = quint32(seed) * 2654435761u + 1;
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            line[x] = qRgb(int(state >> 24), int((state >> 16) & 0xff), int((state >> 8) & 0xff));
+        }
+    }
     return image;
 }
 

@@ -77,6 +77,12 @@ private:
 // Runs a command on the display and returns its standard output.
 RunResult x(const QStringList &command, int timeoutMs = 10000);
 QRect geometry(const QString &window);
+// Where the window is on the screen, whatever frame a window manager has put around it.
+QRect absoluteGeometry(const QString &window);
+// The window manager's state atoms of the window (_NET_WM_STATE_ABOVE...).
+QStringList windowState(const QString &window);
+// A compositing manager holds the screen's _NET_WM_CM_S0 selection.
+bool compositorRunning();
 QString title(const QString &window);
 void key(const QString &window, const QStringList &keys);
 // Presses keys by their key codes through the XTEST extension, e.g. "alt+KP_2", with no
@@ -92,6 +98,8 @@ void stopClipboard();
 void setNumLock(bool on);
 QImage grab(const QString &window);
 QImage grabScreen();
+// Whether the X server shows its whole screen to a client (XWayland shows only windows).
+bool screenReadable();
 
 // Waits for a condition while letting events run; true when it came in time.
 template <typename F>
@@ -101,6 +109,9 @@ bool waitFor(F condition, int timeoutMs = 10000);
 QImage solid(QSize size, QColor colour);
 // A picture of the given size made of four coloured quarters: red, green, blue, yellow.
 QImage quarters(int width, int height);
+// A picture whose every pixel is its own: shown scaled or shifted by a pixel, it no longer
+// matches itself.
+QImage speckled(QSize size, int seed);
 bool samePixels(const QImage &a, const QImage &b);
 // A screen pixel against a colour: each channel within the tolerance (scaling and JPEG blur
 // move colours a little).

@@ -1,0 +1,17 @@
+#pragma once
+#include <QPoint>
+#include <QSize>
+
+// A scaled desktop (a device pixel ratio above 1: QT_SCALE_FACTOR, Xft.dpi) measures
+// windows in units of several screen pixels. A picture is shown one picture pixel to one
+// screen pixel, and pixels on the command line are screen pixels: both are turned into the
+// window's units here.
+namespace ScreenPixels {
+
+// The size in window units that shows every one of 'pixels' screen pixels (a pixel left
+// over by an uneven ratio shows as a black edge rather than being cut off).
+QSize toUnits(QSize pixels, double ratio);
+// A place given in screen pixels, in window units.
+QPoint toUnits(QPointF pixels, double ratio);
+
+} // namespace ScreenPixels
