@@ -37,8 +37,9 @@ group[tests]="@screen @snapshots @printing ccache
   xclip x11-utils x11-xserver-utils xcompmgr python3 procps
   dbus-daemon python3-dbus python3-gi
   desktop-file-utils man-db groff-base librsvg2-bin dpkg-dev file"
-# The speed benchmarks: a light viewer to time the program against, on a private display.
-group[bench]="@screen feh"
+# The speed benchmarks: the viewers the program is timed against (two light ones and one on
+# Qt), on a private display (the screen probes build with the X headers of the build group).
+group[bench]="@screen feh nsxiv qimgv"
 # The libFuzzer targets: clang and its fuzzer runtime.
 group[fuzz]="clang libclang-rt-dev"
 
