@@ -267,5 +267,6 @@ private:
     // The start's many settings reads and writes take one reading and one rewrite.
     std::unique_ptr<SettingsBatch> m_startBatch;
     bool m_ending = false;
+    bool m_loading = false; // the start-up sequence runs
     bool m_unloaded = false;
 };

@@ -80,9 +80,6 @@ public:
     enum class Outcome { Run, End };
     Outcome load(const QString &commandLine);
 
-    // Facts the later steps and the About text use.
-    QString commandLine() const { return m_commandLine; }
-
 private:
     void kindOfStart();
     bool countStart();
@@ -93,14 +90,13 @@ private:
     void firstLoad();
     bool lockKiosk();
     void secondLoad();
-    bool isCommandWord() const;
+    static bool isCommandWord(const QString &target);
 
     StartupServices m_services;
     StartupHost &m_host;
     StartupFacts &m_facts;
     ProgramFile m_program;
 
-    QString m_commandLine;
     QString m_target;
     QString m_mainVersion, m_mainSignature, m_mainLastRun;
     bool m_firstRun = false;

@@ -20,6 +20,9 @@ public:
     // A further window on the source, beside the one that asked.
     MirrorWindow *openClone(const QString &source);
     int cloneCount() const;
+    // The process's command line, as the first window was started with: every window's
+    // About shows it.
+    const QString &commandLine() const { return m_commandLine; }
 
 signals:
     void cloneCountChanged(int count);
@@ -28,6 +31,7 @@ private:
     void forgetClosedClones();
 
     MirrorServices m_services;
+    QString m_commandLine;
     QPointer<MirrorWindow> m_first;
     QList<QPointer<MirrorWindow>> m_clones;
 };

@@ -256,6 +256,10 @@ private slots:
         QTest::newRow("clipboard text") << "text" << QStringList{"caption clip"};
         QTest::newRow("clipboard bitmap") << "clipboard" << QStringList{"clipboard bitmap"};
         QTest::newRow("content keyword") << "content  news " << QStringList{"getWebContent news"};
+        // One argument holding blanks arrives quoted.
+        QTest::newRow("content keyword quoted") << "\"content NEWS\"" << QStringList{"getWebContent NEWS"};
+        QTest::newRow("text caption quoted") << "+slideshow \"txt hello there\"" << QStringList{"caption hello there"};
+        QTest::newRow("quoted file") << "\"/no/such pic.jpg\"" << QStringList{"loadPicture /no/such pic.jpg"};
         QTest::newRow("desktop") << "desktop 2" << QStringList{"grabDesktop desktop 2"};
         QTest::newRow("web snapshot ends") << "web https://page.test/" << QStringList{"reflectUrl https://page.test/"};
         QTest::newRow("options reach the state") << "t-5 mode=4 +slideshow /no/x.jpg"

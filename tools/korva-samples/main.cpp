@@ -10,6 +10,9 @@
 
 namespace {
 
+const char Usage[] = "usage: korva-samples FOLDER\n"
+                     "Paints the demo's sample pictures into FOLDER, made when missing.\n";
+
 void caption(QPainter &p, const QRect &area, const QString &text)
 {
     QFont font(QStringLiteral("DejaVu Sans"), 28, QFont::Bold);
@@ -95,11 +98,17 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: korva-samples FOLDER\n";
+    const QString argument = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+        QTextStream(stdout) << Usage;
+        return 0;
+    }
+    // An option it does not know is no folder name ("./-x" names such a folder).
+    if (argc != 2 || argument.isEmpty() || argument.startsWith(u'-')) {
+        QTextStream(stderr) << Usage;
         return 2;
     }
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    const QDir dir(argument);
     if (!QDir().mkpath(dir.path()))
         return 1;
     const bool ok = sunrise().save(dir.filePath(QStringLiteral("1-sunrise.jpg")), "JPG", 90)
