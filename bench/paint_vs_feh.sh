@@ -8,7 +8,8 @@
 # ROUNDS defaults to 7; PICTURE is any of big24.jpg big12.png hd.jpg (default all three).
 # --busy keeps one core busy with a spinner at the lowest priority while measuring, as a
 # desktop with other work running would.
-# A viewer that is not installed is left out. PAINTPROBE points at the probe sources
+# A viewer that is not installed is left out. KORVACM times another build of the program.
+# PAINTPROBE points at the probe sources
 # (default ../shared/tools/paintprobe beside the checkout); the probes and the fixtures are
 # built into build/bench-paint.
 set -euo pipefail
@@ -22,6 +23,7 @@ pictures=("$@")
 probe_src=${PAINTPROBE:-$(cd .. && pwd)/shared/tools/paintprobe}
 out=build/bench-paint
 bin=build/bin
+korvacm=$(realpath "${KORVACM:-$bin/korvacm}")
 mkdir -p "$out"
 [ -n "${DISPLAY:-}" ] || { echo "paint_vs_feh: no display; run it under scripts/xrun" >&2; exit 1; }
 command -v feh >/dev/null || { echo "paint_vs_feh: feh is missing; run scripts/setup.sh bench" >&2; exit 1; }
@@ -60,7 +62,7 @@ for v in feh nsxiv qimgv; do
 done
 run_viewer() { # run_viewer VIEWER PICTURE
   case $1 in
-  korvacm) "$out/firstpaint" -q -p 200,200 -- "$bin/korvacm" "$(pwd)/$out/$2" ;;
+  korvacm) "$out/firstpaint" -q -p 200,200 -- "$korvacm" "$(pwd)/$out/$2" ;;
   feh) "$out/firstpaint" -q -p c,c -- feh --borderless --no-menus "$out/$2" ;;
   *) "$out/firstpaint" -q -p c,c -- "$1" "$out/$2" ;;
   esac
@@ -102,7 +104,7 @@ echo "(x light: korvacm's time over the faster of feh and nsxiv)"
 
 # Right to the next 12 MP picture, with time for the neighbour to be read meanwhile.
 steps=$("$out/nextpaint" -q -p 200,200 -K Right -s 1500 -C 255,0,0/0,255,0/0,0,255 -- \
-  "$bin/korvacm" "$(pwd)/$out/next-red.jpg" "$(pwd)/$out/next-lime.jpg" "$(pwd)/$out/next-blue.jpg" || true)
+  "$korvacm" "$(pwd)/$out/next-red.jpg" "$(pwd)/$out/next-lime.jpg" "$(pwd)/$out/next-blue.jpg" || true)
 fsteps=$("$out/nextpaint" -q -p 200,200 -K Right -s 1500 -C 255,0,0/0,255,0/0,0,255 -- \
   feh --borderless --no-menus "$out/next-red.jpg" "$out/next-lime.jpg" "$out/next-blue.jpg" || true)
 kn=$(echo "$steps" | grep -v '^step=0 ' | field ms | median)
