@@ -11,7 +11,6 @@
 #include <memory>
 
 class Clock;
-class QNetworkAccessManager;
 class WebFetch;
 
 // The background picture download: one address at a time into memory. Its events arrive
@@ -64,8 +63,8 @@ private:
 
     std::unique_ptr<Clock> m_ownClock;
     const Clock &m_clock;
-    QNetworkAccessManager &network();
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    QObject &network();
+    std::unique_ptr<QObject> m_network;
     QPointer<WebFetch> m_fetch;
     QString m_address;
     qint32 m_mode = 0;
