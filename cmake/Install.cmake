@@ -30,6 +30,7 @@ endforeach()
 add_custom_target(korva_install_data ALL DEPENDS ${korva_compressed})
 
 install(TARGETS korvacm webshotcmd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS korvanet korvaprint LIBRARY DESTINATION ${KORVA_MODULES_DIR})
 install(FILES ${KORVA_PACKAGING_DIR}/korvacm.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES ${KORVA_PACKAGING_DIR}/korvacm.svg
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)

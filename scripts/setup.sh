@@ -43,8 +43,9 @@ group[tests]="@screen @snapshots @printing @desktops ccache
 # pure Wayland session; dbus-bin hands the display to services the session bus starts.
 group[desktops]="@screen xfwm4 kwin-x11 mutter xwayland qt6-wayland dbus-bin
   dbus-daemon python3 python3-dbus python3-gi x11-utils x11-xserver-utils"
-# The speed benchmarks: a light viewer to time the program against, on a private display.
-group[bench]="@screen feh"
+# The speed benchmarks: the viewers the program is timed against (two light ones and one on
+# Qt), on a private display (the screen probes build with the X headers of the build group).
+group[bench]="@screen feh nsxiv qimgv"
 # The libFuzzer targets: clang and its fuzzer runtime.
 group[fuzz]="clang libclang-rt-dev"
 

@@ -2,10 +2,7 @@
 
 #include "base/Twips.h"
 #include "output/OutputLog.h"
-
-#include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include "output/PrintModule.h"
 
 namespace PicturePrinter {
 
@@ -25,26 +22,24 @@ bool print(const QImage &picture, double x, double y, double scale)
 {
     if (picture.isNull())
         return false;
-    const QPrinterInfo target = QPrinterInfo::defaultPrinter();
-    if (target.isNull()) {
+    const PrintModule::Api *module = PrintModule::api();
+    if (!module) {
+        qCInfo(outputLog) << "print support is missing; nothing printed";
+        return false;
+    }
+    const QRectF place = placeTwips(picture.size(), Twips::perPixelX(), Twips::perPixelY(), x, y, scale);
+    QString printer;
+    switch (module->printPicture(picture, place, printer)) {
+    case PrintModule::Outcome::Printed:
+        return true;
+    case PrintModule::Outcome::NoPrinter:
         qCInfo(outputLog) << "no default printer; nothing printed";
         return false;
-    }
-    QPrinter printer(target, QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Korva Dovodi"));
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        qCInfo(outputLog).noquote() << "cannot print on" << target.printerName();
+    case PrintModule::Outcome::CannotStart:
+        qCInfo(outputLog).noquote() << "cannot print on" << printer;
         return false;
     }
-    const double dotsPerTwip = printer.resolution() / TwipsPerInch;
-    const QRectF place = placeTwips(picture.size(), Twips::perPixelX(), Twips::perPixelY(), x, y, scale);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(place.x() * dotsPerTwip, place.y() * dotsPerTwip, place.width() * dotsPerTwip,
-                             place.height() * dotsPerTwip),
-                      picture);
-    // Ending the painter ends the document: the page goes to the printer now.
-    return painter.end();
+    return false;
 }
 
 } // namespace PicturePrinter

@@ -2,11 +2,11 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "web/NetModule.h"
 #include "web/WebFetch.h"
 #include "base/PictureDecoder.h"
 
 #include <QBuffer>
-#include <QNetworkAccessManager>
 #include <QImageReader>
 
 namespace {
@@ -25,13 +25,14 @@ KorvaPix::KorvaPix(const Clock &clock, QObject *parent)
 {
 }
 
-QNetworkAccessManager &KorvaPix::network()
+QObject &KorvaPix::network()
 {
     // Made at the first download: most windows never download, and making one costs time
     // at every start.
     if (!m_network) {
-        m_network = std::make_unique<QNetworkAccessManager>();
-        m_network->setCache(nullptr);
+        // Without the network module a plain object stands in, and every fetch fails.
+        const NetModule::Api *net = NetModule::api();
+        m_network.reset(net ? net->createManager() : new QObject);
     }
     return *m_network;
 }

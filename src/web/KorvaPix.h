@@ -11,7 +11,6 @@
 #include <memory>
 
 class Clock;
-class QNetworkAccessManager;
 class WebFetch;
 
 // The background picture download: one address at a time into memory. Its events arrive
@@ -61,8 +60,8 @@ private:
 
     std::unique_ptr<Clock> m_ownClock;
     const Clock &m_clock;
-    QNetworkAccessManager &network();
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    QObject &network();
+    std::unique_ptr<QObject> m_network;
     QPointer<WebFetch> m_fetch;
     QString m_address;
     bool m_lastCopyOnFailure = false;

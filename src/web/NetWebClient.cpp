@@ -4,10 +4,10 @@
 #include "sysinfo/SystemInfo.h"
 #include "web/TempDownload.h"
 #include "web/WebLog.h"
+#include "web/NetModule.h"
 #include "web/WebFetch.h"
 
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QSaveFile>
 
 NetWebClient::NetWebClient(const SystemInfo &system, const Clock &clock)
@@ -17,13 +17,14 @@ NetWebClient::NetWebClient(const SystemInfo &system, const Clock &clock)
 
 NetWebClient::~NetWebClient() = default;
 
-QNetworkAccessManager &NetWebClient::network()
+QObject &NetWebClient::network()
 {
     // Made at the first request: most starts never reach the network, and making one costs
     // time at every start.
     if (!m_network) {
-        m_network = std::make_unique<QNetworkAccessManager>();
-        m_network->setCache(nullptr);
+        // Without the network module a plain object stands in, and every fetch fails.
+        const NetModule::Api *net = NetModule::api();
+        m_network.reset(net ? net->createManager() : new QObject);
     }
     return *m_network;
 }

@@ -5,7 +5,7 @@
 #include <memory>
 
 class Clock;
-class QNetworkAccessManager;
+class QObject;
 class SystemInfo;
 
 // The web calls over Qt Network. Temporary files go to the system's temporary folder,
@@ -30,8 +30,8 @@ private:
 
     const SystemInfo &m_system;
     const Clock &m_clock;
-    QNetworkAccessManager &network();
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    QObject &network();
+    std::unique_ptr<QObject> m_network;
     WebOptions m_files = WebOptions::forFiles();
     WebOptions m_texts = WebOptions::forTexts();
 };

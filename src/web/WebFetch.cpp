@@ -1,39 +1,37 @@
 #include "web/WebFetch.h"
 
+#include "web/NetModule.h"
 #include "web/WebLog.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QIODevice>
-#include <QNetworkAccessManager>
+// For its error numbers alone: its functions are the network module's to call.
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
 
 namespace {
 
-QNetworkRequest makeRequest(const QUrl &url, const WebOptions &options)
+NetModule::RequestOptions requestOptions(const WebOptions &options)
 {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(WebLimits::MaxRedirects);
-    request.setTransferTimeout(options.idleTimeoutMs);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("KorvaDovodi/%1.%2")
-                                                            .arg(KORVA_VERSION_MAJOR)
-                                                            .arg(KORVA_VERSION_MINOR));
-    return request;
+    NetModule::RequestOptions o;
+    o.idleTimeoutMs = options.idleTimeoutMs;
+    o.maxRedirects = WebLimits::MaxRedirects;
+    o.userAgent = QStringLiteral("KorvaDovodi/%1.%2").arg(KORVA_VERSION_MAJOR).arg(KORVA_VERSION_MINOR).toLatin1();
+    return o;
 }
 
-int httpStatus(const QNetworkReply *reply)
+NetModule::ReplyState stateOf(const QIODevice *reply)
 {
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    NetModule::ReplyState state;
+    if (const NetModule::Api *net = NetModule::api(); net && reply)
+        net->state(reply, state);
+    return state;
 }
 
 } // namespace
 
-WebFetch::WebFetch(QNetworkAccessManager &network, QString address, WebOptions options,
+WebFetch::WebFetch(QObject &network, QString address, WebOptions options,
                    QIODevice *sink, QObject *parent)
     : QObject(parent), m_network(network), m_address(std::move(address)), m_options(options), m_sink(sink)
 {
@@ -59,12 +57,20 @@ void WebFetch::start()
         });
         return;
     }
+    const NetModule::Api *net = NetModule::api();
+    QIODevice *reply = net ? net->get(&m_network, url, requestOptions(m_options)) : nullptr;
+    if (!reply) {
+        QTimer::singleShot(0, this, [this] {
+            fail(WebResult::NetworkError, QNetworkReply::UnknownNetworkError, QStringLiteral("Network support is missing"));
+        });
+        return;
+    }
     qCDebug(webLog).noquote() << "fetching" << addressForLog(m_address);
     m_deadline.start(m_options.totalTimeoutMs);
-    m_reply = m_network.get(makeRequest(url, m_options));
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &WebFetch::onMetaData);
-    connect(m_reply, &QNetworkReply::readyRead, this, &WebFetch::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &WebFetch::onReplyFinished);
+    m_reply = reply;
+    connect(reply, SIGNAL(metaDataChanged()), this, SLOT(onMetaData()));
+    connect(reply, &QIODevice::readyRead, this, &WebFetch::onReadyRead);
+    connect(reply, SIGNAL(finished()), this, SLOT(onReplyFinished()));
 }
 
 void WebFetch::cancel()
@@ -76,7 +82,7 @@ void WebFetch::cancel()
 
 bool WebFetch::answeredWithSuccess() const
 {
-    const int status = httpStatus(m_reply);
+    const int status = stateOf(m_reply).httpStatus;
     return status >= 200 && status < 300;
 }
 
@@ -84,11 +90,11 @@ void WebFetch::onMetaData()
 {
     if (!m_reply || !answeredWithSuccess())
         return;
-    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > m_options.maxBytes)
+    const qint64 length = stateOf(m_reply).contentLength;
+    if (length > m_options.maxBytes)
         fail(WebResult::TooLarge, QNetworkReply::UnknownContentError, QStringLiteral("The download is too large"));
-    else if (length.isValid() && !m_sink && m_body.isEmpty())
-        m_body.reserve(length.toLongLong());
+    else if (length >= 0 && !m_sink && m_body.isEmpty())
+        m_body.reserve(length);
 }
 
 void WebFetch::onReadyRead()
@@ -121,14 +127,15 @@ void WebFetch::onReplyFinished()
     onReadyRead();
     if (m_done)
         return;
-    const int status = httpStatus(m_reply);
-    const QNetworkReply::NetworkError error = m_reply->error();
+    const NetModule::ReplyState state = stateOf(m_reply);
+    const int status = state.httpStatus;
+    const auto error = QNetworkReply::NetworkError(state.error);
     if (status >= 300 || (error == QNetworkReply::NoError && status < 200))
         fail(WebResult::HttpError, status, QStringLiteral("The server answered %1").arg(status));
     else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
         fail(WebResult::TimedOut, QNetworkReply::TimeoutError, QStringLiteral("The download timed out"));
     else if (error != QNetworkReply::NoError)
-        fail(WebResult::NetworkError, int(error), m_reply->errorString());
+        fail(WebResult::NetworkError, int(error), state.errorText);
     else
         finish();
 }
@@ -155,15 +162,16 @@ void WebFetch::dropReply()
 {
     if (!m_reply)
         return;
-    QNetworkReply *reply = m_reply;
+    QIODevice *reply = m_reply;
     m_reply = nullptr;
     disconnect(reply, nullptr, this, nullptr);
-    if (reply->isRunning())
-        reply->abort();
+    // A reply exists only where the module was loaded.
+    if (stateOf(reply).running)
+        NetModule::api()->abort(reply);
     reply->deleteLater();
 }
 
-WebResult WebFetch::fetchNow(QNetworkAccessManager &network, const QString &address,
+WebResult WebFetch::fetchNow(QObject &network, const QString &address,
                              const WebOptions &options, QIODevice *sink, QByteArray *body)
 {
     WebFetch fetch(network, address, options, sink);

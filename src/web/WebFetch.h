@@ -8,8 +8,6 @@
 #include <QTimer>
 
 class QIODevice;
-class QNetworkAccessManager;
-class QNetworkReply;
 
 // How a request ended.
 struct WebResult {
@@ -20,14 +18,15 @@ struct WebResult {
     bool ok() const { return kind == Ok; }
 };
 
-// One GET of an http or https address, bypassing every cache, bounded by WebOptions.
+// One GET of an http or https address, bypassing every cache, bounded by WebOptions, through
+// a network access manager of the network module (NetModule), seen here as a QObject.
 // The body goes to a sink device as it arrives, or is kept in memory when there is none.
 // Only a 2xx answer counts as success; an error status's body is never delivered.
 // finished() is emitted once, later than start(), and never after cancel().
 class WebFetch final : public QObject {
     Q_OBJECT
 public:
-    WebFetch(QNetworkAccessManager &network, QString address, WebOptions options,
+    WebFetch(QObject &network, QString address, WebOptions options,
              QIODevice *sink = nullptr, QObject *parent = nullptr);
     ~WebFetch() override;
 
@@ -42,27 +41,30 @@ public:
 
     // Runs one request to its end in a local event loop that leaves user input waiting;
     // the total time-out bounds the wait.
-    static WebResult fetchNow(QNetworkAccessManager &network, const QString &address,
+    static WebResult fetchNow(QObject &network, const QString &address,
                               const WebOptions &options, QIODevice *sink, QByteArray *body = nullptr);
 
 signals:
     void progress(qint64 received);
     void finished();
 
-private:
+private slots:
+    // Connected by name: the reply's own class is Qt Network's, which only the module links.
     void onMetaData();
     void onReadyRead();
     void onReplyFinished();
+
+private:
     void fail(WebResult::Kind kind, int number, const QString &description);
     void finish();
     void dropReply();
     bool answeredWithSuccess() const;
 
-    QNetworkAccessManager &m_network;
+    QObject &m_network;
     QString m_address;
     WebOptions m_options;
     QPointer<QIODevice> m_sink;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<QIODevice> m_reply;
     QTimer m_deadline;
     QByteArray m_body;
     qint64 m_received = 0;

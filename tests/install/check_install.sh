@@ -20,6 +20,8 @@ expected_files() {
   cat <<'EOF'
 bin/korvacm
 bin/webshotcmd
+lib/korvacm/libkorvanet.so
+lib/korvacm/libkorvaprint.so
 share/applications/korvacm.desktop
 share/doc/korvacm/changelog.gz
 share/doc/korvacm/copyright

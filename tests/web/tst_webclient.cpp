@@ -3,6 +3,8 @@
 // temporary files they use.
 #include "Fakes.h"
 #include "KorvaSite.h"
+#include "base/ProgramModules.h"
+#include "web/NetModule.h"
 #include "web/NetWebClient.h"
 #include "web/Web2Disk.h"
 
@@ -265,6 +267,29 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("new picture"));
         QVERIFY(!web.downloadToFile(site->url(QStringLiteral("/pic.jpg")), temp->filePath(QStringLiteral("no/such/folder/x.jpg"))));
+    }
+
+    // Every fetch goes through the network module, found beside the program; the program
+    // itself never links Qt Network.
+    void networkModuleIsFoundBesideTheProgram()
+    {
+        QVERIFY(QFileInfo::exists(ProgramModules::folder() + QStringLiteral("/libkorvanet.so")));
+        QVERIFY(NetModule::api());
+        QVERIFY(!ProgramModules::entry(NetModule::ModuleName, "noSuchEntry"));
+        QVERIFY(!ProgramModules::entry("noSuchModule", NetModule::EntryPoint));
+    }
+
+    // Without a network manager from the module (as when it could not be loaded), a fetch
+    // fails like any other network failure and fetches nothing.
+    void withoutTheModulesManagerAFetchFails()
+    {
+        QObject notAManager;
+        QByteArray body;
+        const WebResult result = WebFetch::fetchNow(notAManager, site->url(QStringLiteral("/utils/gethour.asp")),
+                                                    WebOptions::forTexts(), nullptr, &body);
+        QCOMPARE(result.kind, WebResult::NetworkError);
+        QVERIFY(!result.description.isEmpty());
+        QVERIFY(body.isEmpty());
     }
 
     void makeFolderPath()

@@ -1,0 +1,17 @@
+#include "web/NetModule.h"
+
+#include "base/ProgramModules.h"
+
+namespace NetModule {
+
+const Api *api()
+{
+    using Entry = const Api *(*)();
+    static const Api *const loaded = [] {
+        const auto entry = reinterpret_cast<Entry>(ProgramModules::entry(ModuleName, EntryPoint));
+        return entry ? entry() : nullptr;
+    }();
+    return loaded;
+}
+
+} // namespace NetModule
