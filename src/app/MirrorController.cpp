@@ -184,6 +184,19 @@ void MirrorController::unload()
     m_unloaded = true;
     m_saverHold.release();
     m_channels->closeDial();
+    releaseIdentity();
+}
+
+void MirrorController::processEnding()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    releaseIdentity();
+}
+
+void MirrorController::releaseIdentity()
+{
     if (m_facts.isClone)
         return;
     const QString me = QString::number(QCoreApplication::applicationPid());
