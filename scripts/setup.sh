@@ -37,8 +37,9 @@ packages=(
   # web page snapshots: the headless browser's screenshot mode, and Qt WebEngine for the
   # snapshot tool's own engine
   chromium qt6-webengine-dev
-  # the speed benchmark times a light viewer beside the program
-  feh
+  # the speed benchmark times a light viewer beside the program; the endurance benchmark
+  # reads the X server's resources of the window's client
+  feh xrestop
   # printing: a private CUPS daemon with a PDF printer for the print test (cupsd and the
   # generic PDF driver; lpadmin and lpstat are in cups-client), pdftoppm to look at the page
   cups cups-client poppler-utils
