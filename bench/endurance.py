@@ -13,9 +13,9 @@ and a clone churn (100 clone windows opened and closed one after the other; one 
 must be left).
 
 Every 10 seconds the window is brought to rest on its first picture (the large pictures of
-the set would otherwise make the figures jump with whatever was decoding) and its process
-sampled: resident memory, open descriptors, threads, and its X resources (xrestop: windows,
-pixmaps, pixmap bytes); so it is after the flood, after the clones and at the end. The
+the set would otherwise make the figures jump with whatever is on show or decoding) and its
+process sampled: resident memory, open descriptors, threads, and its X resources (xrestop:
+windows, pixmaps, pixmap bytes); so it is after the flood, after the clones and at the end. The
 figures are printed as they come and summed up at the end. The run fails (exit status 1)
 when, after the first minute, memory grows more than 20 MB above its level at one minute,
 or the descriptors, threads, X windows or pixmaps exceed their most in the first minute;
@@ -53,7 +53,7 @@ def fail(message):
 
 class Display:
     XK = {"Right": 0xFF53, "Left": 0xFF51, "Escape": 0xFF1B, "Return": 0xFF0D, "Control_L": 0xFFE3, "w": 0x77,
-          "c": 0x63, "period": 0x2E, "1": 0x31}
+          "c": 0x63, "period": 0x2E, "2": 0x32}
 
     def __init__(self):
         self.x = ctypes.cdll.LoadLibrary("libX11.so.6")
@@ -195,12 +195,15 @@ class Slideshow:
         return title.split(" -", 1)[1] if " -" in title else ""
 
     def rest(self):
-        """Goes to the first picture (".", "1", Enter) and lets what was decoding for the
-        neighbours of the last step end."""
+        """Comes to the first picture by a step from the second (a jump alone would leave the
+        window at the size of the picture before, maybe one far larger than the screen), and
+        lets what was decoding for the neighbours of the last step end."""
         self.display.focus(self.window)
         self.display.keys("period")
-        self.display.keys("1")
+        self.display.keys("2")
         self.display.keys("Return")
+        wait_for(lambda: self.shown() == self.names[1], 10)
+        self.display.keys("Left")
         wait_for(lambda: self.shown() == self.names[0], 10)
         time.sleep(REST_SECONDS)
         self.forward = True
@@ -314,12 +317,12 @@ def main():
         if pause == seconds or mirror.poll() is not None:
             break
         written, took, ended = flood(display, window, command_file, show.names)
-        events.append(f"flood at {pause / 60:.0f} min: {FLOOD_COMMANDS} commands written in {written:.2f} s, "
+        events.append(f"flood at {pause / 60:g} min: {FLOOD_COMMANDS} commands written in {written:.2f} s, "
                       f"{'ended on the last one' if ended else 'DID NOT end on the last one'} after {took:.2f} s")
         print(events[-1], flush=True)
         sampler.sample("after the flood")
         took, left, whole = clone_churn(display, mirror.pid, window)
-        events.append(f"clones at {pause / 60:.0f} min: {CLONES} opened and closed in {took:.1f} s, "
+        events.append(f"clones at {pause / 60:g} min: {CLONES} opened and closed in {took:.1f} s, "
                       f"{left} window{'s' if left != 1 else ''} left" + ("" if whole else ", NOT ALL CLOSED"))
         print(events[-1], flush=True)
         sampler.sample("after the clones")
