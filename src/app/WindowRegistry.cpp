@@ -5,6 +5,7 @@
 #include "reflection/ReflectionLog.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 // The registry whose windows are open; none once main() has let it go.
