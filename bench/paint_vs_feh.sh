@@ -13,7 +13,7 @@ out=build/bench-paint
 bin=build/bin
 mkdir -p "$out"
 [ -n "${DISPLAY:-}" ] || { echo "paint_vs_feh: no display; run it under scripts/xrun" >&2; exit 1; }
-command -v feh >/dev/null || { echo "paint_vs_feh: feh is missing; run scripts/setup.sh" >&2; exit 1; }
+command -v feh >/dev/null || { echo "paint_vs_feh: feh is missing; run scripts/setup.sh bench" >&2; exit 1; }
 
 [ -x "$out/firstpaint" ] || cc -O2 "$probe_src/firstpaint.c" -lX11 -o "$out/firstpaint"
 [ -x "$out/nextpaint" ] || cc -O2 "$probe_src/nextpaint.c" -lX11 -lXtst -o "$out/nextpaint"

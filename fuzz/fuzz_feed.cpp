@@ -1,6 +1,5 @@
 // Feeds as a keyword service (or whoever answers in its place) may send them: the body
-// becomes list entries, each a web address, an absolute path or a template source, never
-// more than the list holds; and a hostile keyword must stay one value of the request.
+// becomes list entries, one a line and none empty, never more than the list holds; and a hostile keyword must stay one value of the request.
 #include "FuzzInput.h"
 #include "channels/FeedText.h"
 

@@ -2,16 +2,20 @@
 # Runs korvacm on sample pictures that the project paints itself, with settings of its own
 # under build/demo (never the user's real settings), as if the main application had run.
 # With no display it runs on a private Xvfb and writes build/demo/screenshot.png instead.
+# It installs and builds only what it runs: the program and its tools (scripts/setup.sh),
+# and without a display a private one with the tools that drive it (the screen group).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
 demo="$PWD/build/demo"
-build/bin/korva-samples "$demo/pictures"
 
-if [ -z "${KORVA_DEMO_INNER:-}" ] && [ -z "${DISPLAY:-}" ]; then
-  KORVA_DEMO_INNER=1 scripts/xrun "$0"
-  echo "screenshot: $demo/screenshot.png"
-  exit 0
+if [ -z "${KORVA_DEMO_INNER:-}" ]; then
+  if [ -n "${DISPLAY:-}" ]; then scripts/setup.sh; else scripts/setup.sh screen; fi
+  build/bin/korva-samples "$demo/pictures"
+  if [ -z "${DISPLAY:-}" ]; then
+    KORVA_DEMO_INNER=1 scripts/xrun "$0"
+    echo "screenshot: $demo/screenshot.png"
+    exit 0
+  fi
 fi
 
 export XDG_CONFIG_HOME="$demo/config" XDG_DATA_HOME="$demo/data" KORVA_HOME="$demo/korva"

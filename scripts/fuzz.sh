@@ -21,7 +21,7 @@ elif [[ ${1:-} =~ ^[0-9]+$ ]]; then
   seconds=$1
   shift
 fi
-scripts/setup.sh --no-build --fuzz
+scripts/setup.sh --no-build fuzz
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DKORVA_FUZZ=ON >/dev/null
 cmake --build build-fuzz --target fuzzers -- -j"$(nproc)" | { grep -vE "^\[[0-9]+/[0-9]+\] " || true; }

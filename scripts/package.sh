@@ -5,7 +5,7 @@
 # the same package (install_package) and checks what it holds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh --packaging --werror
+scripts/setup.sh --werror packaging
 rm -rf build/package
 cpack -G DEB --config build/CPackConfig.cmake -B build/package >/dev/null
 deb=$(ls build/package/korvacm_*.deb)

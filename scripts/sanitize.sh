@@ -14,7 +14,7 @@ if [[ ${1:-} == --unit ]]; then
   unit=1
   shift
 fi
-scripts/setup.sh --no-build
+scripts/setup.sh --no-build tests fuzz
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVA_SANITIZE=ON -DKORVA_WERROR=ON >/dev/null
 target=all
 ((unit)) && target=unit_tests

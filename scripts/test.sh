@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The whole test suite from a fresh clone: installs what is missing, builds with warnings
-# as errors, and runs every test (unit tests offscreen, end-to-end tests on a private Xvfb).
+# The whole test suite from a fresh clone: installs what is missing (every package the tests
+# need), builds everything with warnings as errors, and runs every test (unit tests
+# offscreen, end-to-end tests on a private Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh --werror
+scripts/setup.sh --werror --all-targets tests
 exec scripts/xrun ctest --test-dir build --output-on-failure --parallel 2

@@ -43,6 +43,57 @@ std::optional<QString> valueToSpace(const QString &line, const QString &key, qin
     return extractText(line, key, QStringLiteral(" "), 1, pos, true);
 }
 
+// One word of the line: the blanks between words separate them, except inside double quotes,
+// where a name holding blanks stays one word.
+struct Word {
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+
+QList<Word> words(const QString &line)
+{
+    QList<Word> out;
+    qsizetype pos = 0;
+    while (pos < line.size()) {
+        if (line[pos] == u' ') {
+            ++pos;
+            continue;
+        }
+        const qsizetype start = pos;
+        bool quoted = false;
+        while (pos < line.size() && (quoted || line[pos] != u' ')) {
+            if (line[pos] == u'"')
+                quoted = !quoted;
+            ++pos;
+        }
+        out.append({start, pos - start});
+    }
+    return out;
+}
+
+// The word cut out with one blank beside it, so the words around it keep one blank between them.
+void removeWord(QString &line, const Word &word)
+{
+    qsizetype start = word.start, length = word.length;
+    if (start > 0 && line[start - 1] == u' ') {
+        --start;
+        ++length;
+    } else if (start + length < line.size() && line[start + length] == u' ') {
+        ++length;
+    }
+    line.remove(start, length);
+    line = line.trimmed();
+}
+
+// The first word that matches whole; nullopt when none does.
+std::optional<Word> findWord(const QString &line, const QRegularExpression &whole)
+{
+    for (const Word &w : words(line))
+        if (whole.match(QStringView(line).mid(w.start, w.length)).hasMatch())
+            return w;
+    return std::nullopt;
+}
+
 bool isNumeric(const QString &text)
 {
     static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
@@ -164,9 +215,11 @@ Options takeOptions(QString &line)
         }
     }
 
-    if (line.contains(QLatin1String(" /s"), AnyCase)) {
+    // "/s" is a word of its own: here paths such as /srv, /snap and /sys begin with it too.
+    static const QRegularExpression subFolders(QStringLiteral("^/s$"), QRegularExpression::CaseInsensitiveOption);
+    while (const auto word = findWord(line, subFolders)) {
         o.subfolderSearch = true;
-        removeAll(line, QStringLiteral(" /s"), AnyCase);
+        removeWord(line, *word);
     }
 
     if (line.contains(QLatin1String("action="), AnyCase)) {
@@ -181,20 +234,27 @@ Options takeOptions(QString &line)
         line = line.left(pos - 1).trimmed();
     }
 
+    // The idle time opens the line; elsewhere on it, a word of "t-" and a number.
+    static const QRegularExpression idleWord(QStringLiteral("^t-[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
     if (line.startsWith(QLatin1String("t-"), Exact)) {
         const qsizetype space = line.indexOf(u' ');
         o.idleGiven = true;
         o.idleExitSeconds = Numbers::roundToInt16(Numbers::leadingNumber(line.mid(2, space < 0 ? -1 : space - 2)));
         dropFirstToken(line);
+    } else if (const auto word = findWord(line, idleWord)) {
+        o.idleGiven = true;
+        o.idleExitSeconds = Numbers::roundToInt16(Numbers::leadingNumber(line.mid(word->start + 2, word->length - 2)));
+        removeWord(line, *word);
     }
 
-    // A position must be the first token, and a target must follow it.
-    if (const auto value = valueToSpace(line, QStringLiteral("xy="), pos)) {
-        const auto xy = pair(*value);
-        if (xy && line.indexOf(u' ', pos) >= 0) {
+    // A position is a word of its own, anywhere on the line, and a target must go with it.
+    static const QRegularExpression positionWord(QStringLiteral("^xy="), QRegularExpression::CaseInsensitiveOption);
+    if (const auto word = findWord(line, positionWord)) {
+        const auto xy = pair(line.mid(word->start + 3, word->length - 3));
+        if (xy && words(line).size() > 1) {
             o.posXPx = xy->first;
             o.posYPx = xy->second;
-            dropFirstToken(line);
+            removeWord(line, *word);
         }
     }
     if (const auto value = valueToSpace(line, QStringLiteral("wh="), pos)) {

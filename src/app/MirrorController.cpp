@@ -134,10 +134,13 @@ bool MirrorController::load(const QString &commandLine)
                              [this](const QString &address) { m_services.web.sendWithoutWaiting(address); }};
     m_startup = std::make_unique<Startup>(services, *this, m_facts, m_services.program);
     m_startBatch = std::make_unique<SettingsBatch>(dynamic_cast<FileSettingsStore *>(&m_services.settings));
+    m_loading = true;
     const bool run = m_startup->load(commandLine) == Startup::Outcome::Run;
+    m_loading = false;
     m_startBatch.reset();
     m_listener.setComputerName(m_facts.computerName);
-    return run;
+    // A window closed (the idle exit) or a program ended while the start waited does not run.
+    return run && !m_unloaded && !m_ending;
 }
 
 void MirrorController::showAsClone(const QString &source)
@@ -199,6 +202,10 @@ void MirrorController::releaseIdentity()
 {
     if (m_facts.isClone)
         return;
+    // Closed while its start still waits (a feed that does not answer): the waits end now,
+    // and the program with them, rather than once they have run out.
+    if (m_loading)
+        QCoreApplication::exit(0);
     const QString me = QString::number(QCoreApplication::applicationPid());
     if (m_services.settings.value(QLatin1String(Setting::MirrorId)) == me) {
         m_services.settings.setValue(QLatin1String(Setting::MirrorId), QString());
@@ -272,7 +279,9 @@ void MirrorController::setCaption(const QString &caption)
 
 void MirrorController::refreshCaption()
 {
-    setCaption(captionFor(m_navigator.currentSource()));
+    // An emptied list names nothing.
+    const QString source = m_navigator.currentSource();
+    setCaption(source.isEmpty() ? QStringLiteral("Korva Dovodi") : captionFor(source));
 }
 
 void MirrorController::slideOffAndClose()
@@ -439,7 +448,8 @@ void MirrorController::about()
     facts.lastIndex = m_navigator.list().lastIndex;
     facts.mainVersion = m_services.settings.value(QLatin1String(Setting::Version));
     facts.programFolder = m_services.program.folder();
-    facts.commandLine = m_startup ? m_startup->commandLine() : QString();
+    // A clone starts without the command line, but it is the same process's.
+    facts.commandLine = m_registry.commandLine();
     facts.geometryPx = m_widgets.window.geometry();
     facts.processId = QCoreApplication::applicationPid();
     facts.windowId = m_widgets.window.winId();
@@ -756,6 +766,11 @@ void MirrorController::checkForUpdate()
 }
 
 // ---- What a command file reaches
+
+bool MirrorController::panelOpen() const
+{
+    return m_keys->inputMode();
+}
 
 void MirrorController::runKeyword(const QString &keyword)
 {

@@ -227,6 +227,7 @@ public:
     FlagWindowOwner &flags() { return m_flags; }
 
     // What a command file reaches
+    bool panelOpen() const override;
     void runKeyword(const QString &keyword) override;
     void goToChannel(QString &channel) override;
     void setClipboardText(const QString &text) override;
@@ -269,6 +270,7 @@ private:
     // The start's many settings reads and writes take one reading and one rewrite.
     std::unique_ptr<SettingsBatch> m_startBatch;
     bool m_ending = false;
+    bool m_loading = false; // the start-up sequence runs
     bool m_unloaded = false;
 
     // Clears this window's ID in the settings and deletes its command file, when the

@@ -16,7 +16,8 @@ computer before a window opens.
 
 Targets:
   PICTURE                 a picture file
-  "FOLDER/*.jpg" [/s]     the matching pictures; /s adds the sub-folders
+  "FOLDER/*.jpg" /s       the matching pictures; /s, a word of its own, adds the
+                          sub-folders
   LIST.txt                a playlist, one picture path or web address a line
   FILE FILE ...           several files as one list (quote names with spaces)
   http://HOST/PATH        a picture from the web
@@ -26,17 +27,18 @@ Targets:
   /s, /p                  a kiosk (screen saver) start
   (nothing)               the product web site's splash picture
 
-Options:
+Options, in any order (fldr= and action= last):
   +slideshow, +slideshow2, +slideshow3
                           start the slideshow (2 and 3: horizontal, vertical slides)
   refresh=MM              refresh a feed every MM minutes
   mode=1 ... mode=4       the mouse mode at start
-  t-SECONDS               first on the line: close after SECONDS without input
-  xy=X,Y                  first, or after t-: the window's position in pixels
+  t-SECONDS               close after SECONDS without input
+  xy=X,Y                  the window's position in pixels
   wh=WIDTH,HEIGHT         a fixed window size in pixels
   iq=QUALITY              the JPEG quality of snapshots
   fldr=FOLDER             the content folder (takes the rest of the line)
   action=WORD             what a double-click does: animate, ignore or a program
+                          (takes the rest of the line; after fldr= when both are given)
   --help                  print this text and exit
   --version               print the version and exit
 

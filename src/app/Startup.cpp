@@ -22,6 +22,15 @@
 
 namespace {
 const QString AlternateBrand = QStringLiteral("Tam Soro");
+
+// The words inside a target that is one quoted argument ("content NEWS" given as one
+// argument arrives quoted); any other target as it is.
+QString withoutEnclosingQuotes(const QString &target)
+{
+    if (target.size() >= 2 && target.startsWith(u'"') && target.endsWith(u'"') && target.count(u'"') == 2)
+        return target.mid(1, target.size() - 2).trimmed();
+    return target;
+}
 } // namespace
 
 QString ProgramFile::folder() const
@@ -43,7 +52,6 @@ Startup::Outcome Startup::load(const QString &commandLine)
     m_mainSignature = store.value(QLatin1String(Setting::Signature));
     m_facts.loadTime = m_services.clock.now();
     m_host.setWindowVisible(false);
-    m_commandLine = commandLine;
     m_target = commandLine;
     m_facts.exeName = m_program.exeName();
 
@@ -301,9 +309,9 @@ bool Startup::readOptions()
     return false;
 }
 
-bool Startup::isCommandWord() const
+bool Startup::isCommandWord(const QString &target)
 {
-    const QString t = m_target.toLower();
+    const QString t = target.toLower();
     return t == QLatin1String("clipboard") || t.startsWith(QLatin1String("txt ")) || t.startsWith(QLatin1String(".txt"))
         || t.startsWith(QLatin1String("desktop")) || t.startsWith(QLatin1String("content"))
         || t.startsWith(QLatin1String("text"));
@@ -311,8 +319,11 @@ bool Startup::isCommandWord() const
 
 void Startup::firstLoad()
 {
-    // Command words and file lists
-    const bool commandWord = isCommandWord();
+    // Command words and file lists. A command word given as one quoted argument is read as
+    // if its words had been given one by one.
+    if (const QString unquoted = withoutEnclosingQuotes(m_target); unquoted != m_target && isCommandWord(unquoted))
+        m_target = unquoted;
+    const bool commandWord = isCommandWord(m_target);
     if (!commandWord) {
         m_sendToList = m_host.sendToFileList(m_target);
         if (m_sendToList == m_target)
@@ -345,10 +356,13 @@ bool Startup::lockKiosk()
 {
     if (!m_facts.kioskMode)
         return true;
-    m_kioskLock = FileHelpers::writeAndHoldFile(
-        m_facts.tempPath + QLatin1String(LocalFile::KioskLock),
-        m_facts.userNameUpper + u'@' + m_facts.computerName + QStringLiteral("\r\n") + m_program.folder());
-    return m_kioskLock >= 0;
+    // In the user's own runtime folder: the shared temporary folder would let one user's lock
+    // (or a file someone put there) keep every other user's kiosk from starting.
+    const QString folder = runtimeFolder();
+    return !folder.isEmpty()
+           && m_kioskLock.take(folder + u'/' + QLatin1String(LocalFile::KioskLock),
+                               m_facts.userNameUpper + u'@' + m_facts.computerName + QStringLiteral("\r\n")
+                                   + m_program.folder());
 }
 
 void Startup::secondLoad()

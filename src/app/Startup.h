@@ -1,5 +1,6 @@
 #pragma once
 #include "config/Sites.h"
+#include "platform/Instances.h"
 
 #include <QSize>
 #include <QString>
@@ -79,9 +80,6 @@ public:
     enum class Outcome { Run, End };
     Outcome load(const QString &commandLine);
 
-    // Facts the later steps and the About text use.
-    QString commandLine() const { return m_commandLine; }
-
 private:
     void kindOfStart();
     bool countStart();
@@ -92,14 +90,13 @@ private:
     void firstLoad();
     bool lockKiosk();
     void secondLoad();
-    bool isCommandWord() const;
+    static bool isCommandWord(const QString &target);
 
     StartupServices m_services;
     StartupHost &m_host;
     StartupFacts &m_facts;
     ProgramFile m_program;
 
-    QString m_commandLine;
     QString m_target;
     QString m_mainVersion, m_mainSignature, m_mainLastRun;
     bool m_firstRun = false;
@@ -112,5 +109,5 @@ private:
     int m_mouseModeOption = 0;
     QString m_sendToList;
     bool m_fallbackNeeded = false;
-    int m_kioskLock = -1; // held while the kiosk runs
+    KioskLock m_kioskLock; // held while the kiosk runs
 };

@@ -25,6 +25,7 @@ WindowRegistry::~WindowRegistry()
 
 MirrorWindow *WindowRegistry::openFirst(const QString &commandLine)
 {
+    m_commandLine = commandLine;
     auto *window = new MirrorWindow(m_services, *this);
     if (!window->controller().load(commandLine)) {
         delete window;

@@ -22,6 +22,9 @@ public:
     // A further window on the source, beside the one that asked.
     MirrorWindow *openClone(const QString &source);
     int cloneCount() const;
+    // The process's command line, as the first window was started with: every window's
+    // About shows it.
+    const QString &commandLine() const { return m_commandLine; }
 
 signals:
     void cloneCountChanged(int count);
@@ -33,6 +36,7 @@ private:
     static void endWithProcess();
 
     MirrorServices m_services;
+    QString m_commandLine;
     QPointer<MirrorWindow> m_first;
     QList<QPointer<MirrorWindow>> m_clones;
 };

@@ -3,6 +3,7 @@
 #include "app/ProgramInfo.h"
 #include "app/WindowRegistry.h"
 #include "app/SystemServices.h"
+#include "platform/EndSignals.h"
 #include "platform/Instances.h"
 #include "sysinfo/InputWatch.h"
 #include "window/PictureLoader.h"
@@ -41,6 +42,10 @@ int main(int argc, char *argv[])
     // Every window counts as a running instance for a later kiosk start, not only kiosks.
     markInstanceRunning();
     InputWatch::instance().install();
+    // Ended by the session or by Ctrl+C, the program gives up its waits and removes its
+    // temporary files on the way out, as an ordinary end does.
+    EndSignals endSignals;
+    QObject::connect(&endSignals, &EndSignals::endRequested, &app, [] { QCoreApplication::exit(0); });
 
     SystemServices system;
     ProgramFile program{QCoreApplication::applicationFilePath(), ProgramInfo::version()};
@@ -53,7 +58,8 @@ int main(int argc, char *argv[])
 
     WindowRegistry windows(system.forWindows(program));
     MirrorWindow *window = windows.openFirst(CommandLine::join(app.arguments().mid(1)));
-    if (!window)
+    // Nothing to run, or asked to end while the start still waited.
+    if (!window || endSignals.requested())
         return 0;
     window->show();
     return app.exec();

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace FileHelpers {
@@ -126,24 +125,6 @@ void logToFile(const QString &path, const QString &text, bool overwrite)
                                                : QIODevice::WriteOnly | QIODevice::Append;
     if (!file.open(mode) || file.write((text + QLatin1String("\r\n")).toUtf8()) < 0)
         qCInfo(baseLog).noquote() << "cannot write" << path << "-" << file.errorString();
-}
-
-int writeAndHoldFile(const QString &path, const QString &text)
-{
-    // Close-on-exec, so programs we start never inherit the lock and outlive us with it.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    const QByteArray bytes = text.toUtf8() + "\r\n";
-    if (::ftruncate(fd, 0) != 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size()) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 } // namespace FileHelpers

@@ -31,9 +31,5 @@ inline constexpr qint64 MaxTextFileBytes = 64 * 1024 * 1024;
 // Writes the text and CR LF to the file, from the start (overwrite) or at its end; the file
 // is created when missing. Every error is ignored.
 void logToFile(const QString &path, const QString &text, bool overwrite);
-// Creates or empties the file, writes the text and a line break, and keeps the file open
-// and locked against other instances until the process ends. Returns the open file's
-// number, or -1 when another process holds it or it cannot be written.
-int writeAndHoldFile(const QString &path, const QString &text);
 
 } // namespace FileHelpers

@@ -71,7 +71,7 @@ bool Channels::keywordPanelVisible() const
 
 void Channels::openKeywordPanel()
 {
-    const PanelPlacement place = placePanel(m_host.windowSize(), m_panel->size());
+    const PanelPlacement place = placePanel(m_host.windowSize(), m_panel->panelSize());
     m_savedPictureSize = m_host.pictureSize();
     if (place.windowTakesPanelSize) {
         m_panel->move(0, 0);

@@ -15,7 +15,11 @@ bool usable(const QString &line)
     for (QChar c : line)
         if (c.unicode() < 0x20 && c != u'\t')
             return false;
-    return FileHelpers::isUrl(line) || line.startsWith(u'/') || line.startsWith(u'%');
+    // Every other line is a source as a playlist's line is: a web address, a path (absolute,
+    // or relative to the working folder), a template source, or a "?" keyword, which the
+    // template expansion asks the product site about. A name that begins with "-" would read
+    // as an option to the programs a picture is handed to (F7's program, the trigger).
+    return FileHelpers::isUrl(line) || !line.startsWith(u'-');
 }
 
 QString queryValue(const QString &value)
@@ -29,7 +33,8 @@ QString queryValue(const QString &value)
 QStringList entries(const QByteArray &body)
 {
     QStringList out;
-    if (body.isEmpty() || body.contains('\0'))
+    // A picture or other binary answer, or a web page (an error page of the site), is no list.
+    if (body.isEmpty() || body.contains('\0') || body.trimmed().startsWith('<'))
         return out;
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
     for (const QString &raw : QString::fromUtf8(body).split(lineBreak)) {

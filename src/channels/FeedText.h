@@ -2,10 +2,12 @@
 #include <QByteArray>
 #include <QStringList>
 
-// A feed's body as the entries of a content list. A feed is data: each line is one picture
-// address or path, nothing in it is ever run. Lines that are neither a web address, an
-// absolute path nor a template source ("%...") are dropped, and a body that holds a NUL
-// byte (a picture or other binary answer) is no list at all.
+// A feed's body as the entries of a content list. A feed is data: each line is one source, as
+// a playlist's line is (a web address, a path, a template source, a "?" keyword that the
+// template expansion asks the product site about); nothing in it is ever run. Lines end with
+// CR LF, LF or CR. Blank lines, lines with control characters and lines that begin with "-"
+// are dropped, and a body that holds a NUL byte (a picture or other binary answer) or begins
+// with "<" (a web page, such as the site's error page) is no list at all.
 namespace FeedText {
 // At most this many entries are taken, the content list's own limit.
 inline constexpr int MaxEntries = 32768;

@@ -16,6 +16,11 @@ QRect twipsRect(int left, int top, int width, int height)
     return {Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width), Twips::toPixelsY(height)};
 }
 
+// The panel's own size, and the blank it keeps right of and below its controls.
+constexpr int PanelWidthTwips = 4485, PanelHeightTwips = 2565;
+constexpr int MarginTwips = 120;
+constexpr char NoContentFoundText[] = "NO CONTENT FOUND FOR KEYWORD";
+
 // The two picture buttons, drawn here: a green tick and a red cross.
 QIcon buttonPicture(bool ok)
 {
@@ -55,8 +60,47 @@ KeywordPanel::KeywordPanel(QWidget *parent) : QFrame(parent)
     colours.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF));
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
-    resize(Twips::toPixelsX(4485), Twips::toPixelsY(2565));
+    resize(Twips::toPixelsX(PanelWidthTwips), Twips::toPixelsY(PanelHeightTwips));
     hide();
+}
+
+QSize KeywordPanel::panelSize()
+{
+    buildControls();
+    return size();
+}
+
+void KeywordPanel::layOut()
+{
+    // The controls keep their places and sizes where their texts fit in them; a text wider
+    // than its control (the fonts here are not the ones the sizes were made for) widens it,
+    // the notice wraps within the panel, and the panel grows only to hold what grew.
+    const QSize boxText = m_private->sizeHint();
+    QRect box = twipsRect(120, 1200, 1335, 255);
+    box.setSize(box.size().expandedTo(boxText));
+    m_private->setGeometry(box);
+
+    QRect text = twipsRect(360, 480, 3735, 345);
+    text.setHeight(qMax(text.height(), m_text->sizeHint().height()));
+    m_text->setGeometry(text);
+
+    m_prompt->adjustSize();
+    // Room for the longer of the message's two texts, so the panel never grows while shown.
+    const QFontMetrics bold(m_message->font());
+    const int messageWidth = qMax(bold.horizontalAdvance(QLatin1String(NoContentFoundText)),
+                                  bold.horizontalAdvance(QLatin1String(KeywordService::NoContentText)))
+                             + 2 * m_message->margin() + 2;
+    const int margin = Twips::toPixelsX(MarginTwips);
+    int width = Twips::toPixelsX(PanelWidthTwips);
+    for (const QRect &r : {m_prompt->geometry(), text, box, QRect(m_message->pos(), QSize(messageWidth, 1)), m_cancel->geometry()})
+        width = qMax(width, r.right() + 1 + margin);
+
+    QRect status = twipsRect(120, 1680, 4560, 795);
+    status.setWidth(qMin(status.width(), width - status.left() - margin));
+    status.setHeight(qMax(status.height(), m_status->heightForWidth(status.width())));
+    m_status->setGeometry(status);
+    const int below = Twips::toPixelsY(PanelHeightTwips - 1680 - 795);
+    resize(width, qMax(Twips::toPixelsY(PanelHeightTwips), status.bottom() + 1 + below));
 }
 
 void KeywordPanel::buildControls()
@@ -77,7 +121,7 @@ void KeywordPanel::buildControls()
     m_text->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     connect(m_text, &QLineEdit::textChanged, this, [this] { m_message->hide(); });
 
-    m_message = boldLabel(QStringLiteral("NO CONTENT FOUND FOR KEYWORD"), this);
+    m_message = boldLabel(QLatin1String(NoContentFoundText), this);
     m_message->move(twipsRect(600, 840, 0, 0).topLeft());
     m_message->adjustSize();
     m_message->hide();
@@ -112,6 +156,7 @@ void KeywordPanel::buildControls()
     m_status->setAttribute(Qt::WA_TranslucentBackground);
     if (m_startedUp)
         applyStartUp();
+    layOut();
 }
 
 void KeywordPanel::showPanel()
@@ -200,6 +245,7 @@ void KeywordPanel::applyStartUp()
 {
     setPrivate(true);
     m_status->setText(QLatin1String(NoticeText));
+    layOut();
 }
 
 QString KeywordPanel::text() const

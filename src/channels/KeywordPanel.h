@@ -21,6 +21,9 @@ public:
 
     explicit KeywordPanel(QWidget *parent);
 
+    // The panel's size once its controls are in: at least its own, larger where a text needs it.
+    QSize panelSize();
+
     bool panelVisible() const override { return isVisible(); }
     void showPanel() override;
     void hidePanel() override;
@@ -57,6 +60,8 @@ protected:
 private:
     void buildControls();
     void applyStartUp();
+    // Places the controls and sizes the panel around them.
+    void layOut();
 
     QLabel *m_prompt = nullptr;
     QLineEdit *m_text = nullptr;

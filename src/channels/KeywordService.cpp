@@ -77,7 +77,7 @@ void KeywordService::commandKeyword(const QString &rest)
 
 void KeywordService::executeKeyword(const QString &keyword)
 {
-    QString value = ShareIni(m_services.settings).read(QLatin1String(ShareIniKey::KeywordShortcuts), keyword);
+    QString value = ShareIni(m_services.settings).readProgram(QLatin1String(ShareIniKey::KeywordShortcuts), keyword);
     if (value.isEmpty())
         value = keyword.trimmed();
     const SystemInfo &system = m_services.system;

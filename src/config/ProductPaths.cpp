@@ -30,7 +30,8 @@ QString share(const SettingsStore &store)
 
 QString inShare(const SettingsStore &store, const QString &name)
 {
-    return share(store) + u'/' + name;
+    const QString folder = share(store);
+    return folder.isEmpty() ? QString() : folder + u'/' + name;
 }
 
 } // namespace ProductPaths

@@ -12,7 +12,7 @@ QString productFolder();
 QString defaultContentFolder();
 // The shared folder as set, without a trailing slash ("" when unset).
 QString share(const SettingsStore &store);
-// A file or folder below the shared folder. With no share set this names the root, as
-// the main application expects.
+// A file or folder below the shared folder; empty while no share is set, so that nothing is
+// ever read from or written to the root or the current folder in its stead.
 QString inShare(const SettingsStore &store, const QString &name);
 } // namespace ProductPaths

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -92,15 +93,41 @@ qsizetype insertPoint(const QStringList &lines, qsizetype header)
     return end;
 }
 
+// Why a file is not the user's own to trust; empty when it is.
+QString foreignReason(const struct stat &info)
+{
+    if (info.st_uid != ::geteuid() && info.st_uid != 0)
+        return QStringLiteral("owned by user %1").arg(info.st_uid);
+    if (info.st_mode & (S_IWGRP | S_IWOTH))
+        return QStringLiteral("writable by others (mode %1)").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    return {};
+}
+
 } // namespace
 
 std::optional<ProfileFile::Lines> ProfileFile::load()
 {
     m_error = 0;
+    m_foreign.clear();
     const QByteArray name = QFile::encodeName(m_path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe put in the file's place would otherwise hold the window forever.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         m_error = errno;
+        return std::nullopt;
+    }
+    // Checked on the open file, so the file judged is the file read.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        m_error = errno;
+    else if (!S_ISREG(info.st_mode))
+        m_error = EINVAL;
+    else if (info.st_size > MaxBytes)
+        m_error = EFBIG;
+    else if (m_ownFilesOnly)
+        m_foreign = foreignReason(info);
+    if (m_error != 0 || !m_foreign.isEmpty()) {
+        ::close(fd);
         return std::nullopt;
     }
     QByteArray bytes;
@@ -117,6 +144,11 @@ std::optional<ProfileFile::Lines> ProfileFile::load()
         if (n == 0)
             break;
         bytes.append(buffer, n);
+        if (bytes.size() > MaxBytes) {
+            m_error = EFBIG;
+            ::close(fd);
+            return std::nullopt;
+        }
     }
     ::close(fd);
 

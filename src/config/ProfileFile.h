@@ -42,6 +42,15 @@ public:
     // errno of the last failing system step, 0 when the failure was not the system's.
     int lastError() const { return m_error; }
 
+    // Larger files are not read: an INI file is a page of settings.
+    static constexpr qint64 MaxBytes = 16 * 1024 * 1024;
+
+    // While on, only a file that the user (or root) owns and that no one else may write is
+    // read; any other reads as missing, and foreignFile says so.
+    void setOwnFilesOnly(bool on) { m_ownFilesOnly = on; }
+    // The last read met a file that setOwnFilesOnly keeps out: its owner or its mode.
+    const QString &foreignFile() const { return m_foreign; }
+
 private:
     struct Lines {
         QStringList text;
@@ -58,6 +67,8 @@ private:
     QString m_path;
     QString m_lockPath;
     int m_error = 0;
+    bool m_ownFilesOnly = false;
+    QString m_foreign;
     bool m_holding = false;
     std::optional<std::optional<Lines>> m_held;
 };

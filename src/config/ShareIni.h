@@ -15,6 +15,12 @@ public:
     // The trigger command of [Trigger.<keyword>], only while its Trigger.Status is set.
     QString triggerCommand(const QString &keyword) const;
     QString read(const QString &section, const QString &key) const;
+    // A setting that names a program, a command line or something for the desktop to open
+    // (AppSend, AppParam, the triggers, the keyword shortcuts). Anyone who can write into the
+    // share could otherwise make the window start their program, so these are read only from a
+    // file that the user (or root) owns and no one else may write; from any other file they
+    // read as missing, with a warning.
+    QString readProgram(const QString &section, const QString &key) const;
 
 private:
     const SettingsStore &m_store;

@@ -37,7 +37,8 @@ void ListSources::paste(QString &text)
     if (text == QLatin1String("."))
         text = copyFileText();
     const QString work = text.isEmpty() ? m_host.clipboardText() : text;
-    const bool severalLines = work.contains(QLatin1String("\r\n"));
+    // A file's name may hold a line feed: a text that names one existing file is that file.
+    const bool severalLines = work.contains(QLatin1String("\r\n")) || (hasLineBreak(work) && !fileFound(work));
     const bool single = !severalLines && (isUrl(work) || fileFound(work));
     const QString ending = work.right(4).toLower();
     if (single && (ending == QLatin1String(".jpg") || ending == QLatin1String(".gif")

@@ -2,7 +2,14 @@
 
 QStringList splitLines(const QString &text)
 {
-    return text.split(QLatin1String("\r\n"));
+    if (text.contains(QLatin1String("\r\n")))
+        return text.split(QLatin1String("\r\n"));
+    return text.split(text.contains(u'\n') ? u'\n' : u'\r');
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
 }
 
 QString trimSpaces(const QString &text)

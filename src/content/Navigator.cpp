@@ -159,6 +159,8 @@ void Navigator::deleteCurrent(bool deleteFile)
     const QString next = m_list.current().source;
     m_host.loadPicture(next.isEmpty() ? m_host.splashAddress() : next);
     m_host.fitWindow();
+    // Shown at index 0 of a list of one, the picture would keep the deleted one's caption.
+    m_host.refreshCaption();
 }
 
 void Navigator::setCurrentIndex(int index)

@@ -14,6 +14,8 @@ public:
     virtual void fitWindow() = 0;
     // The address shown when the list has become empty.
     virtual QString splashAddress() const = 0;
+    // The caption names the entry now current (a window without a caption has nothing to do).
+    virtual void refreshCaption() {}
 };
 
 // A slide transition takes over a step while its flag is on: it moves the two pictures, and

@@ -132,10 +132,23 @@ void Slideshow::tick()
             scrollDown();
         return;
     }
-    ++m_idleTicks;
+    // The count is in seconds, so the idle time is the same with the slideshow's longer steps.
+    m_idleCount += qMax(1, m_timer.interval() / 1000);
     const qint32 idle = m_system.idleSeconds();
-    if (!m_host.pictureReady())
+    // The slideshow waits for the picture on show; the idle exit does not, or a picture that
+    // never arrives (a feed that does not answer) would keep the window open for good.
+    if (m_host.pictureReady())
+        slideshowStep();
+    if (m_idleCount < m_idleExitSeconds)
         return;
+    if (idle < m_idleExitSeconds)
+        m_idleCount = 0;
+    else if (m_idleExitSeconds != 0)
+        m_host.slideOffAndClose();
+}
+
+void Slideshow::slideshowStep()
+{
     if (m_on) {
         m_host.showPlaySign(false);
         m_timer.setInterval(SlideInterval);
@@ -154,12 +167,6 @@ void Slideshow::tick()
     } else if (m_timer.interval() != IdleInterval) {
         m_timer.setInterval(IdleInterval);
     }
-    if (m_idleTicks < m_idleExitSeconds)
-        return;
-    if (idle < m_idleExitSeconds)
-        m_idleTicks = 0;
-    else if (m_idleExitSeconds != 0)
-        m_host.slideOffAndClose();
 }
 
 void Slideshow::rest(int ms)

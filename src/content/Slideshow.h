@@ -76,6 +76,8 @@ signals:
 
 private:
     void setOn(bool on);
+    // The tick's slideshow part, once the picture on show is ready.
+    void slideshowStep();
     void scrollDown();
     void scrollUp();
     void nextScrolledSlide();
@@ -94,7 +96,7 @@ private:
     bool m_scrollingUp = false;
     bool m_resumeAfterView = false;
     bool m_resumeAfterHide = false;
-    qint32 m_idleTicks = 0;
+    qint32 m_idleCount = 0; // seconds of ticks since the last idle check
     qint16 m_idleExitSeconds = 0;
     qint16 m_refreshMinutes = 0;
     QDateTime m_lastRefresh;

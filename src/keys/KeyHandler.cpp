@@ -172,7 +172,10 @@ bool KeyHandler::panels(qint16 code)
         m_to.panels->runSearch();
     if (code == Vk::Enter && keywordPanelVisible()) {
         m_to.channels->acceptKeywordPanel();
-        return false;
+        // A keyword that found nothing keeps the panel open with its message: the Enter
+        // stops here, since reloading the picture would give the window the picture's size
+        // and cut the panel.
+        return keywordPanelVisible();
     }
     return true;
 }

@@ -8,7 +8,6 @@
 #include "sysinfo/SystemInfo.h"
 #include "window/DisplaySurface.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -29,7 +28,7 @@ const QString Hint = QStringLiteral("Search for image content ...");
 constexpr int SmallestRestoredTwips = 100;
 } // namespace
 
-SearchPanel::SearchPanel(Services services) : QFrame(&services.window), m_s(std::move(services)), m_searchTag(Hint)
+SearchPanel::SearchPanel(Services services) : QFrame(&services.window), m_s(std::move(services))
 {
     setObjectName(QStringLiteral("frameSearch"));
     setFrameShape(QFrame::NoFrame);
@@ -63,7 +62,11 @@ void SearchPanel::buildControls()
     m_search->setObjectName(QStringLiteral("txtSearch"));
     m_search->setToolTip(QStringLiteral("Enter single word, no spaces"));
     m_search->installEventFilter(this);
-    showHint();
+    // The grey hint stands in the empty box, focused or not, until the user types.
+    m_search->setPlaceholderText(Hint);
+    QPalette hint = m_search->palette();
+    hint.setColor(QPalette::PlaceholderText, HintGrey);
+    m_search->setPalette(hint);
     m_searchButton->setObjectName(QStringLiteral("imgSearch"));
     m_searchButton->setToolTip(QStringLiteral("Search & Preview"));
     m_searchButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -91,6 +94,7 @@ void SearchPanel::buildControls()
     m_subFolders = checkBox("chkSubFolders", QStringLiteral("Include Subfolders"), QStringLiteral("Include subfolders in search"), false);
     m_subFolders->setEnabled(false);
     m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setText(statusText());
 
     connect(m_jpg, &QCheckBox::clicked, this, [this](bool on) { typeClicked(m_jpg, on); });
     connect(m_png, &QCheckBox::clicked, this, [this](bool on) { typeClicked(m_png, on); });
@@ -118,6 +122,9 @@ void SearchPanel::buildControls()
     grid->addWidget(m_path, 4, 1, 1, 3);
     grid->addWidget(m_subFolders, 5, 0, 1, 2);
     grid->addWidget(m_status, 6, 0, 1, 4);
+    // The panel keeps its own size where its texts fit; where the fonts here need more room,
+    // it grows to hold them rather than cutting them.
+    setFixedSize(size().expandedTo(minimumSizeHint()));
 }
 
 QCheckBox *SearchPanel::checkBox(const char *name, const QString &caption, const QString &tip, bool checked)
@@ -178,7 +185,7 @@ void SearchPanel::openSearchPanel()
     m_custom->setEnabled(true);
     m_path->setEnabled(true);
     m_korvaPix->setEnabled(true);
-    m_status->setText(QStringLiteral("To learn more shortcuts visit ") + m_s.helpAddress);
+    m_status->setText(statusText());
     m_path->setEnabled(m_custom->isChecked());
     show();
     raise();
@@ -188,9 +195,9 @@ void SearchPanel::openSearchPanel()
 void SearchPanel::runSearch()
 {
     buildControls();
-    // The hint or the failed word is nothing to search for; a search that runs or failed
-    // keeps its box disabled, and Enter then does nothing either.
-    if (!m_search->isEnabled() || m_search->text() == m_searchTag)
+    // The hint (an empty box) is nothing to search for; a search that runs or failed keeps its
+    // box disabled, and Enter then does nothing either.
+    if (!m_search->isEnabled() || m_search->text().isEmpty())
         return;
     const QString folder = m_custom->isChecked() ? m_path->text() : m_folderTag;
     const QString word = m_search->text();
@@ -258,25 +265,17 @@ void SearchPanel::customClicked(bool checked)
     m_path->setEnabled(checked);
 }
 
-void SearchPanel::showHint()
+QString SearchPanel::statusText() const
 {
-    m_search->setText(m_searchTag);
-    QPalette p = m_search->palette();
-    p.setColor(QPalette::Text, HintGrey);
-    m_search->setPalette(p);
+    return QStringLiteral("To learn more shortcuts visit ") + m_s.helpAddress;
 }
 
 bool SearchPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_search && event->type() == QEvent::FocusIn) {
-        if (m_search->text() != m_searchTag)
+        // A word typed before is selected, so typing replaces it.
+        if (!m_search->text().isEmpty())
             QTimer::singleShot(0, m_search, &QLineEdit::selectAll); // after the click has placed the cursor
-        else
-            m_search->clear();
-        m_search->setPalette(QApplication::palette(m_search));
-    } else if (watched == m_search && event->type() == QEvent::FocusOut) {
-        if (m_search->text().isEmpty())
-            showHint();
     } else if (watched == m_path && event->type() == QEvent::FocusIn) {
         QTimer::singleShot(0, m_path, &QLineEdit::selectAll);
     }

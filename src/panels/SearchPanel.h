@@ -74,7 +74,7 @@ private:
     // The special folder, below its "KorvaPix" folder when that box is ticked.
     QString specialFolder(int id) const;
     void setSearchEnabled(bool enabled);
-    void showHint();
+    QString statusText() const;
 
     Services m_s;
     QLabel *m_title = nullptr;
@@ -86,7 +86,7 @@ private:
     QLabel *m_searchLabel = nullptr;
     QLineEdit *m_path = nullptr;
     QLabel *m_status = nullptr;
-    // The grey hint, then the word of a failed search until the panel opens again.
+    // The word of a failed search, until the panel opens again.
     QString m_searchTag;
     // The special folder last chosen.
     QString m_folderTag;

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,11 +33,17 @@ InstanceLock &processInstance()
 
 } // namespace
 
+QString runtimeFolder()
+{
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
 QString InstanceLock::sessionLockFile()
 {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString folder = runtimeFolder();
     if (folder.isEmpty())
         return {};
     const QString display = displayName();
@@ -78,6 +85,42 @@ InstanceLock::~InstanceLock()
 {
     if (m_fd >= 0)
         ::close(m_fd);
+}
+
+bool KioskLock::take(const QString &path, const QString &text)
+{
+    if (m_fd >= 0 || path.isEmpty())
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    // Close-on-exec, so programs the kiosk starts never inherit the lock and outlive it with it.
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0)
+        return false;
+    struct stat opened {}, named {};
+    bool ok = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
+              && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    // A kiosk that ended removed the file after this one opened it: the lock taken is on a file
+    // that no longer has the name, and a third start could take the name's own.
+    ok = ok && ::stat(name.constData(), &named) == 0 && named.st_ino == opened.st_ino
+         && named.st_dev == opened.st_dev;
+    const QByteArray bytes = text.toUtf8() + "\r\n";
+    ok = ok && ::ftruncate(fd, 0) == 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    if (!ok) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_path = path;
+    return true;
+}
+
+KioskLock::~KioskLock()
+{
+    if (m_fd < 0)
+        return;
+    // Removed while still held, so no other start can take the name in between.
+    ::unlink(QFile::encodeName(m_path).constData());
+    ::close(m_fd);
 }
 
 void markInstanceRunning()

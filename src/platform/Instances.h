@@ -24,6 +24,30 @@ private:
     bool m_otherWasRunning = false;
 };
 
+// The user's runtime folder: $XDG_RUNTIME_DIR, else a private folder Qt keeps for the user;
+// empty when there is neither.
+QString runtimeFolder();
+
+// One kiosk per user: a file private to the user in the runtime folder, locked while the
+// kiosk runs and removed when it ends. A lock left by a process that is gone does not count,
+// as the system drops the hold with its process; other users' kiosks never meet this one.
+class KioskLock {
+public:
+    KioskLock() = default;
+    ~KioskLock();
+    KioskLock(const KioskLock &) = delete;
+    KioskLock &operator=(const KioskLock &) = delete;
+
+    // Takes the lock and writes the text and a line break into the file; false when another
+    // kiosk holds it or the file cannot be written.
+    bool take(const QString &path, const QString &text);
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+    QString m_path;
+};
+
 // Marks this process as an instance of the program in the user's session for the rest of its
 // life. The first call (main() makes it at start) decides the answer of otherInstanceRunning.
 void markInstanceRunning();

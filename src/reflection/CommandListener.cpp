@@ -4,6 +4,7 @@
 #include "config/ProductPaths.h"
 #include "config/SettingsStore.h"
 #include "reflection/ReflectionLog.h"
+#include "reflection/RemoteKeys.h"
 
 #include <QFile>
 #include <QPointer>
@@ -45,7 +46,8 @@ QString CommandListener::commandFolder() const
 
 QString CommandListener::commandFilePath() const
 {
-    return commandFolder() + u'/' + m_mirrorId + QLatin1String(".txt");
+    const QString folder = commandFolder();
+    return folder.isEmpty() ? QString() : folder + u'/' + m_mirrorId + QLatin1String(".txt");
 }
 
 void CommandListener::toggleListening()
@@ -74,12 +76,18 @@ void CommandListener::setEventsEnabled(bool enabled)
 
 void CommandListener::processMirrorCommand(const QString &verb)
 {
+    const QString file = commandFilePath();
+    if (file.isEmpty()) {
+        if (verb == QLatin1String("LISTEN"))
+            qCInfo(reflectionLog) << "no share is set (Dovodi.Share): there is no command file to listen to";
+        return;
+    }
     if (verb.isEmpty() || verb == QLatin1String("FILE"))
         poll();
     else if (verb == QLatin1String("LISTEN"))
-        CommandFile::writeAnswer(commandFilePath(), m_computerName);
+        CommandFile::writeAnswer(file, m_computerName);
     else if (verb == QLatin1String("EXIT"))
-        QFile::remove(commandFilePath());
+        QFile::remove(file);
 }
 
 void CommandListener::poll()
@@ -97,13 +105,12 @@ void CommandListener::poll()
         return;
     // Recorded before the command runs, so a tick inside it never starts it again.
     m_lastStamp = file.stamp;
-    if (!file.refusal.isEmpty()) {
-        qCWarning(reflectionLog).noquote() << "command file refused:" << commandFilePath() << "-" << file.refusal;
-        emit commandRefused(file.refusal);
-        return;
-    }
+    if (!file.refusal.isEmpty())
+        return refuse(file.refusal);
     const MirrorCommand command = CommandFile::interpret(file.text, m_computerName);
     qCDebug(reflectionLog) << "command file" << int(command.kind);
+    if (const QString reason = refusalOf(command); !reason.isEmpty())
+        return refuse(reason);
     QPointer<CommandListener> alive(this);
     m_running = true;
     carryOut(command);
@@ -115,6 +122,23 @@ void CommandListener::poll()
         m_pollWanted = false;
         m_soon.start();
     }
+}
+
+QString CommandListener::refusalOf(const MirrorCommand &command) const
+{
+    using Kind = MirrorCommand::Kind;
+    if (command.kind == Kind::Key)
+        return RemoteKeys::refusal(command.keyCode, command.shift, m_target.panelOpen());
+    // "?" keywords start programs and open the share's shortcuts.
+    if (command.kind == Kind::Keyword && command.text.startsWith(u'?'))
+        return QStringLiteral("the keyword %1 would start a program").arg(command.text);
+    return {};
+}
+
+void CommandListener::refuse(const QString &reason)
+{
+    qCWarning(reflectionLog).noquote() << "command file refused:" << commandFilePath() << "-" << reason;
+    emit commandRefused(reason);
 }
 
 void CommandListener::carryOut(const MirrorCommand &command)
@@ -158,6 +182,8 @@ void CommandListener::armWatch()
     if (m_watch >= 0 && folder == m_watchedFolder)
         return;
     disarmWatch();
+    if (folder.isEmpty())
+        return;
     if (m_inotify < 0) {
         m_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (m_inotify < 0)

@@ -13,6 +13,8 @@ class SettingsStore;
 class CommandTarget {
 public:
     virtual ~CommandTarget() = default;
+    // A panel is open and takes the user's typing.
+    virtual bool panelOpen() const = 0;
     virtual void runKeyword(const QString &keyword) = 0;
     // "." and a 1-based picture number; the text is emptied.
     virtual void goToChannel(QString &channel) = 0;
@@ -21,7 +23,9 @@ public:
     virtual void pressKey(qint16 keyCode, qint16 shift) = 0;
 };
 
-// The window's command file, <share>/_ZirediDOR/<mirror id>.txt. While listening, the
+// The window's command file, <share>/_ZirediDOR/<mirror id>.txt. Whoever can write into the
+// share can write it, so it never reaches more than the window itself: keys only of the
+// remote-safe set (RemoteKeys), and no keyword that starts a program. While listening, the
 // folder is watched through inotify, so a command written on a local disk is obeyed at
 // once; a poll every two seconds stays on beside it for network shares and file systems
 // that send no events. A command is carried out once per change of the file; one that
@@ -47,6 +51,7 @@ public:
     // delete it. Anything else does nothing.
     void processMirrorCommand(const QString &verb);
 
+    // Both empty while no share is set: the window then neither answers nor listens.
     QString commandFolder() const;
     QString commandFilePath() const;
     // Whether folder events are coming in (false on file systems that send none).
@@ -64,6 +69,9 @@ signals:
 
 private:
     void poll();
+    // Why a command is not carried out; empty when it may be.
+    QString refusalOf(const MirrorCommand &command) const;
+    void refuse(const QString &reason);
     void carryOut(const MirrorCommand &command);
     void requestPoll();
     void armWatch();

@@ -26,7 +26,10 @@ Sharing::Sharing(SharingServices services, Navigator &navigator, SharingHost &ho
 
 QString Sharing::share() const
 {
-    return ProductPaths::share(m_services.settings);
+    const QString folder = ProductPaths::share(m_services.settings);
+    if (folder.isEmpty())
+        qCInfo(reflectionLog) << "no share is set (Dovodi.Share): nothing is passed on";
+    return folder;
 }
 
 QString Sharing::reflectTarget(const QString &share, const QString &computerName, const QString &file,
@@ -65,9 +68,12 @@ bool Sharing::copyOver(const QString &from, const QString &to)
 
 void Sharing::reflectImage(const QString &file, bool timeStamp)
 {
+    const QString folder = share();
+    if (folder.isEmpty())
+        return;
     const QString source = file.isEmpty() ? m_navigator.currentSource() : file;
     const QString stampPart = timeStamp ? u'_' + ::timeStamp(m_services.clock) : QString();
-    const QString target = reflectTarget(share(), m_facts.computerName, source, stampPart);
+    const QString target = reflectTarget(folder, m_facts.computerName, source, stampPart);
     if (FileHelpers::isUrl(source)) {
         if (!m_services.web.downloadToFile(source, target))
             qCInfo(reflectionLog).noquote() << "cannot reflect a web picture to" << target;
@@ -89,13 +95,16 @@ void Sharing::carbonCopy(const QString &file)
 
 void Sharing::lookAtThis(const QString &file, const QString &unique)
 {
+    const QString folder = share();
+    if (folder.isEmpty())
+        return;
     const auto filled = m_host.fillVariables(file);
     if (!filled)
         return;
     // The current entry passed in keeps its filled form, as the look picture was made from it.
     if (!file.isEmpty() && file == m_navigator.currentSource())
         m_navigator.list().current().source = *filled;
-    const QString target = lookTarget(share(), unique);
+    const QString target = lookTarget(folder, unique);
     if (FileHelpers::isUrl(*filled)) {
         if (!m_services.web.downloadToFile(*filled, target))
             qCInfo(reflectionLog).noquote() << "cannot publish a web picture to" << target;
@@ -106,7 +115,10 @@ void Sharing::lookAtThis(const QString &file, const QString &unique)
 
 void Sharing::takeALook(const QString &, const QString &unique)
 {
-    const QString look = lookTarget(share(), unique);
+    const QString folder = share();
+    if (folder.isEmpty())
+        return;
+    const QString look = lookTarget(folder, unique);
     ContentList &list = m_navigator.list();
     if (list.lastIndex != 0) {
         carbonCopy(look);
@@ -123,14 +135,15 @@ void Sharing::sendToApp(const QString &fileOrList)
     const QString settings = QLatin1String(ShareIniKey::Settings);
     // The program may be written with words of its own; the picture stays one argument and
     // the parameters follow it, so nothing in a picture's name can add a command.
-    QStringList program = ProcessLauncher::splitCommandLine(ini.read(settings, QLatin1String(ShareIniKey::AppSend)));
+    QStringList program =
+        ProcessLauncher::splitCommandLine(ini.readProgram(settings, QLatin1String(ShareIniKey::AppSend)));
     if (program.isEmpty() || program.first().isEmpty()) {
         qCInfo(reflectionLog) << "no program to send to in the share's" << ShareIniKey::AppSend;
         return;
     }
     QStringList arguments = program.mid(1);
     arguments << fileOrList;
-    arguments << ProcessLauncher::splitCommandLine(ini.read(settings, QLatin1String(ShareIniKey::AppParam)));
+    arguments << ProcessLauncher::splitCommandLine(ini.readProgram(settings, QLatin1String(ShareIniKey::AppParam)));
     m_services.launcher.start(program.first(), arguments, WindowStyle::NormalNoFocus);
 }
 

@@ -28,6 +28,9 @@ namespace SnapshotLimits {
 inline constexpr int MaxSide = 8192;
 // How long one page may take from start to picture.
 inline constexpr int PageTimeoutMs = 45000;
+// The time our snapshot tool gets on top of the page's own, to start its engine, write the
+// picture and end.
+inline constexpr int ToolAllowanceMs = 15000;
 // Environment variable that shortens the page time-out, for tests: milliseconds.
 inline constexpr char TimeoutEnv[] = "KORVA_SNAPSHOT_TIMEOUT_MS";
 // PageTimeoutMs, capped by the environment variable when it is set.

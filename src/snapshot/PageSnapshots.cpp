@@ -23,9 +23,8 @@
 namespace {
 constexpr int DefaultWidth = 1024;
 constexpr int DefaultHeight = 768;
-// The tool's own page time-out (its "/timeout"), and the time it gets on top to start and end.
+// The tool's own page time-out (its "/timeout").
 constexpr int ToolPageTimeoutMs = 15000;
-constexpr int ToolAllowanceMs = 15000;
 // A copy is read whole; a snapshot is far below this.
 constexpr qint64 MaxCopyBytes = 256ll * 1024 * 1024;
 
@@ -242,7 +241,7 @@ bool PageSnapshots::runTool(const QString &address, int widthPx, int heightPx, c
         failure = {int(SnapshotError::StartFailed), QLatin1String("The snapshot tool is not installed: ") + tool};
         return false;
     }
-    const int limit = qMin(ToolPageTimeoutMs, SnapshotLimits::pageTimeoutMs()) + ToolAllowanceMs;
+    const int limit = qMin(ToolPageTimeoutMs, SnapshotLimits::pageTimeoutMs()) + SnapshotLimits::ToolAllowanceMs;
     // The tool writes its picture whole or not at all; waiting for it to end (instead of a
     // fixed pause) means the copies never take a picture still being written.
     const BoundedRun run = runBounded(tool, toolArguments(widthPx, heightPx, outputPath, address),

@@ -5,11 +5,6 @@
 
 #include <QFileInfo>
 
-namespace {
-// Time for the tool to start its engine, write the picture and end, on top of the page's own.
-constexpr int ToolAllowanceMs = 15000;
-} // namespace
-
 QString snapshotToolPath(const QString &programFolder)
 {
     const QString beside = programFolder + QLatin1String("/webshotcmd");
@@ -44,7 +39,7 @@ RenderResult ToolRenderer::render(const RenderRequest &request, const std::funct
     const QString shot = work.shot();
     const BoundedRun run = runBounded(m_tool, arguments(request, work.address, shot),
                                       QProcessEnvironment::systemEnvironment(),
-                                      request.timeoutMs + ToolAllowanceMs, progress);
+                                      request.timeoutMs + SnapshotLimits::ToolAllowanceMs, progress);
     const QString said = run.output.trimmed().split(u'\n').constLast().trimmed().remove(QLatin1String("webshotcmd: "));
     switch (run.outcome) {
     case BoundedRun::FailedToStart:

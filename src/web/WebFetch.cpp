@@ -172,6 +172,10 @@ WebResult WebFetch::fetchNow(QNetworkAccessManager &network, const QString &addr
     fetch.start();
     if (!fetch.done())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // The wait ended before the request did: the program is ending, and the request is given
+    // up like any other that fails, so nothing half-fetched is taken for a whole answer.
+    if (!fetch.done())
+        fetch.fail(WebResult::NetworkError, QNetworkReply::OperationCanceledError, QStringLiteral("The program is ending"));
     if (body)
         *body = fetch.body();
     return fetch.result();

@@ -74,6 +74,52 @@ private slots:
         QCOMPARE(isKioskLine(line), kiosk);
     }
 
+    // "/s" and "/p" are words of their own; paths under /srv, /snap, /sys, /storage or /pics
+    // stay whole wherever they stand.
+    void slashOptions_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("kiosk");
+        QTest::addColumn<bool>("subfolders");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("/s alone") << "/s" << true << false << "";
+        QTest::newRow("/S alone with blanks") << " /S " << true << false << "";
+        QTest::newRow("/s first") << "/s /pics/*.jpg" << false << true << "/pics/*.jpg";
+        QTest::newRow("/s between") << "/a/*.jpg /s /b.jpg" << false << true << "/a/*.jpg /b.jpg";
+        QTest::newRow("/S last") << "/pics/*.jpg /S" << false << true << "/pics/*.jpg";
+        QTest::newRow("/s twice") << "/s /pics/*.jpg /s" << false << true << "/pics/*.jpg";
+        QTest::newRow("/srv first") << "/srv/../tmp/B.jpg A.jpg" << false << false << "/srv/../tmp/B.jpg A.jpg";
+        QTest::newRow("/srv between") << "A.jpg /srv/../tmp/B.jpg C.jpg" << false << false << "A.jpg /srv/../tmp/B.jpg C.jpg";
+        QTest::newRow("/srv last") << "A.jpg /srv/../tmp/B.jpg" << false << false << "A.jpg /srv/../tmp/B.jpg";
+        QTest::newRow("/srv after t-") << "t-60 /srv/../PIC" << false << false << "/srv/../PIC";
+        QTest::newRow("/snap first") << "/snap/x/*.jpg /s" << false << true << "/snap/x/*.jpg";
+        QTest::newRow("/snap between") << "A.jpg /snap/b.jpg C.jpg" << false << false << "A.jpg /snap/b.jpg C.jpg";
+        QTest::newRow("/SYS last") << "A.jpg /SYS/b.jpg" << false << false << "A.jpg /SYS/b.jpg";
+        QTest::newRow("/sys alone") << "/sys/pics/*.jpg" << false << false << "/sys/pics/*.jpg";
+        QTest::newRow("/s/ is a folder") << "/s/a.jpg" << false << false << "/s/a.jpg";
+        QTest::newRow("/s inside quotes") << "\"/my /s dir/*.jpg\"" << false << false << "\"/my /s dir/*.jpg\"";
+        QTest::newRow("/p alone") << "/p" << true << false << "";
+        QTest::newRow("/p with its window") << "/P 1234" << true << false << "";
+        QTest::newRow("/pics first") << "/pics/a.jpg B.jpg" << false << false << "/pics/a.jpg B.jpg";
+        QTest::newRow("/pics between") << "A.jpg /pics/b.jpg C.jpg" << false << false << "A.jpg /pics/b.jpg C.jpg";
+        QTest::newRow("/p2020 last") << "A.jpg /p2020/b.jpg" << false << false << "A.jpg /p2020/b.jpg";
+        QTest::newRow("/p later is no kiosk") << "A.jpg /p" << false << false << "A.jpg /p";
+    }
+    void slashOptions()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, kiosk);
+        QFETCH(bool, subfolders);
+        QFETCH(QString, target);
+        QCOMPARE(isKioskLine(line), kiosk);
+        if (kiosk)
+            return;
+        QString rest = line.trimmed();
+        const Options o = takeOptions(rest);
+        QCOMPARE(o.subfolderSearch, subfolders);
+        QCOMPARE(rest, target);
+    }
+
     void dateSuffix_data()
     {
         QTest::addColumn<QString>("line");
@@ -101,6 +147,13 @@ private slots:
         // facts: the options that took effect, in a fixed order
         QTest::newRow("t- xy= wh= in order") << "t-30 xy=100,50 wh=800,600 /pics/*.jpg" << "/pics/*.jpg"
                                              << "idle=30 xy=100,50 wh=800,600";
+        QTest::newRow("xy= wh= t- in any order") << "xy=100,50 wh=800,600 t-30 +slideshow /pics/*.jpg" << "/pics/*.jpg"
+                                                 << "idle=30 xy=100,50 wh=800,600 slideshow";
+        QTest::newRow("t- and xy= after the target") << "/pics/*.jpg XY=5,6 t-2.5" << "/pics/*.jpg" << "idle=2 xy=5,6";
+        QTest::newRow("t- opening the line reads any word") << "t-shirt.jpg a.jpg" << "a.jpg" << "idle=0";
+        QTest::newRow("a later t- word needs a number") << "a.jpg t-shirt.jpg" << "a.jpg t-shirt.jpg" << "";
+        QTest::newRow("xy= inside a name is no position") << "/pics/galaxy=1,2.jpg" << "/pics/galaxy=1,2.jpg" << "";
+        QTest::newRow("quoted words are one name") << "\"/my pics/t-30\" \"xy=1,2 b.jpg\"" << "\"/my pics/t-30\" \"xy=1,2 b.jpg\"" << "";
         QTest::newRow("refresh= with a 5 in the path") << "refresh=5 /pics/05/a5.jpg" << "/pics/05/a5.jpg" << "refresh=5";
         QTest::newRow("refresh= two digits") << "refresh=12 a.jpg" << "a.jpg" << "refresh=12";
         QTest::newRow("refresh= without a number is ignored") << "refresh=x a.jpg" << "refresh=x a.jpg" << "";
@@ -113,7 +166,6 @@ private slots:
         QTest::newRow("mode=4 wins") << "mode=1 mode=4 a.jpg" << "a.jpg" << "mode=3";
         QTest::newRow("mode=2 steps once") << "MODE=2 a.jpg" << "a.jpg" << "mode=1";
         QTest::newRow("space /s anywhere") << "/pics/*.jpg /S" << "/pics/*.jpg" << "subfolders";
-        QTest::newRow("/s inside a path") << "/my /sunny/*.jpg" << "/myunny/*.jpg" << "subfolders";
         QTest::newRow("action= runs to the end") << "a.jpg action=notepad --x" << "a.jpg" << "action=notepad --x";
         QTest::newRow("action= at the end") << "a.jpg action=" << "a.jpg action=" << "";
         QTest::newRow("FLDR= then action=") << "a.jpg FLDR=/content action=viewer" << "a.jpg" << "action=viewer fldr=/content";

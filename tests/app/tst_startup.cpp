@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <memory>
 #include <QTest>
 
 namespace {
@@ -76,9 +78,11 @@ struct Fixture {
                                      return url.endsWith(QLatin1String("checkie.asp")) ? QStringLiteral("ok") : QString();
                                  },
                                  sites, [this](const QString &url) { requests << url; }};
-        Startup startup(services, host, state, ProgramFile{exe, QStringLiteral("1.0.0")});
-        return startup.load(line);
+        // Kept, as the window keeps it: a kiosk holds its lock for as long as it runs.
+        startup = std::make_unique<Startup>(services, host, state, ProgramFile{exe, QStringLiteral("1.0.0")});
+        return startup->load(line);
     }
+    std::unique_ptr<Startup> startup;
 
     QStringList reports() const
     {
@@ -218,16 +222,27 @@ private slots:
         QFETCH(QString, line);
         QFETCH(bool, otherRunning);
         QFETCH(bool, runs);
-        Fixture f;
-        f.host.otherRunning = otherRunning;
-        QCOMPARE(f.load(line) == Startup::Outcome::Run, runs);
-        if (!runs)
-            return;
-        QVERIFY(f.state.kioskMode);
-        QVERIFY(f.state.slideHorizontal);
-        QVERIFY(f.host.calls.contains(QStringLiteral("getWebContent 411")));
-        QVERIFY(f.host.calls.contains(QStringLiteral("toggleSlideshow")));
-        QVERIFY(QFile::exists(f.system.temp + QLatin1String(LocalFile::KioskLock)));
+        // The kiosk's lock is the user's own, in the runtime folder, not the shared temporary one.
+        QTemporaryDir runtime;
+        const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        const QString lock = runtime.filePath(QLatin1String(LocalFile::KioskLock));
+        {
+            Fixture f;
+            f.host.otherRunning = otherRunning;
+            QCOMPARE(f.load(line) == Startup::Outcome::Run, runs);
+            if (runs) {
+                QVERIFY(f.state.kioskMode);
+                QVERIFY(f.state.slideHorizontal);
+                QVERIFY(f.host.calls.contains(QStringLiteral("getWebContent 411")));
+                QVERIFY(f.host.calls.contains(QStringLiteral("toggleSlideshow")));
+                QVERIFY(QFile::exists(lock));
+                QVERIFY(!QFile::exists(f.system.temp + QLatin1String(LocalFile::KioskLock)));
+            }
+        }
+        // Gone with the kiosk.
+        QVERIFY(!QFile::exists(lock));
+        qputenv("XDG_RUNTIME_DIR", previous);
     }
 
     void targets_data()
@@ -241,6 +256,10 @@ private slots:
         QTest::newRow("clipboard text") << "text" << QStringList{"caption clip"};
         QTest::newRow("clipboard bitmap") << "clipboard" << QStringList{"clipboard bitmap"};
         QTest::newRow("content keyword") << "content  news " << QStringList{"getWebContent news"};
+        // One argument holding blanks arrives quoted.
+        QTest::newRow("content keyword quoted") << "\"content NEWS\"" << QStringList{"getWebContent NEWS"};
+        QTest::newRow("text caption quoted") << "+slideshow \"txt hello there\"" << QStringList{"caption hello there"};
+        QTest::newRow("quoted file") << "\"/no/such pic.jpg\"" << QStringList{"loadPicture /no/such pic.jpg"};
         QTest::newRow("desktop") << "desktop 2" << QStringList{"grabDesktop desktop 2"};
         QTest::newRow("web snapshot ends") << "web https://page.test/" << QStringList{"reflectUrl https://page.test/"};
         QTest::newRow("options reach the state") << "t-5 mode=4 +slideshow /no/x.jpg"

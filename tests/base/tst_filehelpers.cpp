@@ -122,18 +122,6 @@ private slots:
         FileHelpers::logToFile(dir.filePath("no/such/folder/log.txt"), "lost", false); // ignored quietly
         QVERIFY(!QFileInfo::exists(dir.filePath("no/such/folder/log.txt")));
     }
-
-    void holdFileLocksOutASecondHolder()
-    {
-        QTemporaryDir dir;
-        const QString lock = dir.filePath(QStringLiteral("KorvaZ7W.tmp"));
-        const int held = writeAndHoldFile(lock, QStringLiteral("USER@BOX"));
-        QVERIFY(held >= 0);
-        QCOMPARE(FileHelpers::loadFromFile(lock), QStringLiteral("USER@BOX\r\n"));
-        QCOMPARE(writeAndHoldFile(lock, QStringLiteral("other")), -1);
-        QCOMPARE(FileHelpers::loadFromFile(lock), QStringLiteral("USER@BOX\r\n"));
-        QCOMPARE(writeAndHoldFile(dir.filePath(QStringLiteral("no/dir/x")), QString()), -1);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestFileHelpers)

@@ -265,8 +265,13 @@ private slots:
         QTest::newRow("bare line feeds and blanks") << QByteArray("\n  http://a/1.jpg \n\n/pics/2.png\n")
                                                     << QStringList{"http://a/1.jpg", "/pics/2.png"};
         QTest::newRow("template sources stay") << QByteArray("%domain1%/content/x.jpg") << QStringList{"%domain1%/content/x.jpg"};
-        QTest::newRow("commands and words are no sources") << QByteArray("?calc\r\nrm -rf /\r\n|cat\r\nhttp://a/1.jpg")
-                                                           << QStringList{"http://a/1.jpg"};
+        // Each line is only a name to show: nothing runs it, so a word that looks like a
+        // command stays a (missing) file. A leading "-" would read as an option where the
+        // picture is handed on, so such a line goes.
+        QTest::newRow("lines are names, never run") << QByteArray("?calc\r\nrm -rf /\r\n|cat\r\n-x.jpg\r\n--help\r\nhttp://a/1.jpg")
+                                                    << QStringList{"?calc", "rm -rf /", "|cat", "http://a/1.jpg"};
+        QTest::newRow("control characters") << QByteArray("a\x1b[2J.jpg\r\nb.jpg") << QStringList{"b.jpg"};
+        QTest::newRow("a web page") << QByteArray("\r\n  <!DOCTYPE html>\n<html>\n<body>pics/a.jpg</body>\n</html>") << QStringList{};
         QTest::newRow("binary answer") << QByteArray("\xff\xd8\xff\xe0\0\x10JFIF http://a/1.jpg", 22) << QStringList{};
         QTest::newRow("empty") << QByteArray() << QStringList{};
     }

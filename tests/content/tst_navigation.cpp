@@ -19,6 +19,7 @@ public:
     void slide(Direction direction) override { calls << QStringLiteral("slide %1").arg(int(direction)); }
     bool running() const override { return false; }
     QString splashAddress() const override { return QStringLiteral("http://site/splash.jpg"); }
+    void refreshCaption() override { calls << QStringLiteral("caption"); }
 };
 
 struct Fixture {
@@ -156,6 +157,7 @@ private slots:
         QTest::newRow("middle: the next one is current") << 3 << 1 << QStringList{"e0", "e2"} << 1 << "e2";
         QTest::newRow("last: the new last is current") << 3 << 2 << QStringList{"e0", "e1"} << 1 << "e1";
         QTest::newRow("only entry: empty list shows the splash") << 1 << 0 << QStringList{""} << 0 << "http://site/splash.jpg";
+        QTest::newRow("down to one entry") << 2 << 0 << QStringList{"e1"} << 0 << "e1";
     }
     void deleteEntries()
     {
@@ -170,7 +172,8 @@ private slots:
         QCOMPARE(f.list.sources(), left);
         QCOMPARE(int(f.list.lastIndex), int(left.size()) - 1);
         QCOMPARE(f.nav.currentIndex(), after);
-        QCOMPARE(f.host.calls, (QStringList{QStringLiteral("show ") + shown, "fit"}));
+        // The caption follows, also where the picture left is the list's only one.
+        QCOMPARE(f.host.calls, (QStringList{QStringLiteral("show ") + shown, "fit", "caption"}));
         QVERIFY(f.launcher.starts.isEmpty());
     }
 

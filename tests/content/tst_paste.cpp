@@ -28,7 +28,7 @@ private slots:
         QTest::newRow("three lines: missing file and empty line skipped")
             << "@/none.jpg\r\n\r\n@/a.jpg" << QStringList{"@/a.jpg"} << true;
         QTest::newRow("list keeps any existing file type") << "@/b.bmp\r\n@/a.jpg\r\n" << QStringList{"@/b.bmp", "@/a.jpg"} << true;
-        QTest::newRow("lone LF does not make a list") << "@/a.jpg\n@/c.JPG" << QStringList{} << false;
+        QTest::newRow("a name holding a line feed is one file") << "@/new\nline.png" << QStringList{"@/new\nline.png"} << false;
     }
     void decisions()
     {
@@ -36,7 +36,7 @@ private slots:
         QFETCH(QStringList, appended);
         QFETCH(bool, throughList);
         QTemporaryDir dir;
-        make(dir, {"a.jpg", "c.JPG", "g.gif", "b.bmp", "d.jpeg"});
+        make(dir, {"a.jpg", "c.JPG", "g.gif", "b.bmp", "d.jpeg", "new\nline.png"});
         NavigatedList owner;
         ContentList &list = owner.list;
         list.loadLines({"first.jpg", "second.jpg"});

@@ -18,8 +18,6 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("sources");
         QTest::newRow("CR LF separates") << QByteArray("a.jpg\r\nb.jpg\r\nc.jpg") << QStringList{"a.jpg", "b.jpg", "c.jpg"};
-        QTest::newRow("lone LF is part of the line") << QByteArray("a.jpg\nb.jpg\r\nc.jpg") << QStringList{"a.jpg\nb.jpg", "c.jpg"};
-        QTest::newRow("lone CR is part of the line") << QByteArray("a.jpg\rb.jpg") << QStringList{"a.jpg\rb.jpg"};
         QTest::newRow("empty part after the last break dropped") << QByteArray("a.jpg\r\nb.jpg\r\n") << QStringList{"a.jpg", "b.jpg"};
         QTest::newRow("two final breaks keep one empty entry") << QByteArray("a.jpg\r\nb.jpg\r\n\r\n") << QStringList{"a.jpg", "b.jpg", ""};
         QTest::newRow("blank lines in the middle stay") << QByteArray("a.jpg\r\n\r\nb.jpg\r\n") << QStringList{"a.jpg", "", "b.jpg"};

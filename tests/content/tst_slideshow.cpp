@@ -64,7 +64,14 @@ private slots:
         QTest::newRow("idle exit after its seconds of no input") << "idleExit=3 idle=10" << 2 << 0 << 3 << 0 << QStringList{"exit"};
         QTest::newRow("idle exit waits for its count") << "idleExit=3 idle=10" << 2 << 0 << 2 << 0 << QStringList{};
         QTest::newRow("recent input starts the count again") << "idleExit=3 idle=1" << 2 << 0 << 5 << 0 << QStringList{};
-        QTest::newRow("the count runs while the picture loads") << "idleExit=2 idle=10 notready" << 2 << 0 << 2 << 0 << QStringList{};
+        // The slideshow's steps are 15 seconds long: a 30-second idle time is two of them.
+        QTest::newRow("idle exit with the show on, in seconds") << "on idleExit=30 idle=100" << 3 << 0 << 2 << 2
+                                                                << QStringList{"show e1", "show e2", "exit"};
+        QTest::newRow("idle exit with the show on waits its seconds") << "on idleExit=30 idle=100" << 3 << 0 << 1 << 1
+                                                                      << QStringList{"show e1"};
+        // A picture that never arrives (a feed that does not answer) holds the show, not the exit.
+        QTest::newRow("idle exit while no picture is ready") << "idleExit=2 idle=10 notready" << 2 << 0 << 2 << 0 << QStringList{"exit"};
+        QTest::newRow("idle exit while a show waits for its picture") << "on idleExit=2 idle=10 notready" << 3 << 0 << 1 << 0 << QStringList{"exit"};
     }
     void ticks()
     {

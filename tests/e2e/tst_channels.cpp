@@ -3,6 +3,7 @@
 #include "E2e.h"
 #include "KorvaSite.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -143,21 +144,81 @@ private slots:
         QVERIFY(c.shows({160, 100}, Qt::yellow));
     }
 
+    void quotedContentStartAsksTheSiteForTheFeed()
+    {
+        ChannelStart c;
+        // korvacm "content news": one argument holding a blank.
+        c.start({QStringLiteral("content news")});
+        QVERIFY(c.shows({200, 120}, Qt::red));
+        QVERIFY(c.asked(QStringLiteral("news")));
+    }
+
+    void feedKeywordLinesAskTheSiteWhenShown()
+    {
+        ChannelStart c;
+        // A "?" line of a feed is a source, as in a playlist: the site names its picture.
+        c.site.put(QStringLiteral("utils/getckw.asp?cc=JM&ckw=kw"), c.site.url(QStringLiteral("/pics/blue.png")).toUtf8());
+        c.site.put(QLatin1String(FeedPath) + QStringLiteral("?id=mixed"),
+                   "?kw\n" + c.site.url(QStringLiteral("/pics/red.png")).toUtf8() + "\n");
+        c.start({QStringLiteral("content"), QStringLiteral("mixed")});
+        QVERIFY(c.shows({180, 110}, Qt::blue));
+        QVERIFY(c.site.log().contains(QStringLiteral("GET /utils/getckw.asp?cc=JM&ckw=kw")));
+        key(c.window, {QStringLiteral("Right")});
+        QVERIFY(c.shows({200, 120}, Qt::red));
+    }
+
     void unknownKeywordKeepsThePanelWithItsMessage()
+    {
+        ChannelStart c;
+        // A picture from the web, as a feed shows them: shown again, it would fit the window.
+        c.start({c.site.url(QStringLiteral("/pics/yellow.png"))});
+        QVERIFY(c.shows({160, 100}, Qt::yellow));
+        key(c.window, {QStringLiteral("ctrl+k")});
+        QVERIFY(waitFor([&] { return c.panelShown(); }));
+        // The window smaller than the panel takes the panel's size.
+        QVERIFY(waitFor([&] { return geometry(c.window).width() > 250; }));
+        const QSize panel = geometry(c.window).size();
+        QCOMPARE(c.messagePixels(), 0);
+        key(c.window, {QStringLiteral("z"), QStringLiteral("z"), QStringLiteral("Return")});
+        QVERIFY(waitFor([&] { return c.asked(QStringLiteral("zz")); }));
+        QVERIFY(waitFor([&] { return c.messagePixels() > 20; }));
+        // The whole panel stays, to its far corner, with its message whole.
+        QCOMPARE(geometry(c.window).size(), panel);
+        const QImage shot = grab(c.window);
+        QCOMPARE(shot.size(), panel);
+        QVERIFY(near(shot.pixel(panel.width() - 2, panel.height() - 2), PanelColour));
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        QVERIFY(showsText(shot, QStringLiteral("No Content Available for Keyword"), bold, Qt::black, PanelColour));
+        // Esc closes the panel; the picture of before is back.
+        key(c.window, {QStringLiteral("Escape")});
+        QVERIFY(c.shows({160, 100}, Qt::yellow));
+    }
+
+    void keywordPanelShowsItsTextsWhole()
     {
         ChannelStart c;
         c.start();
         QVERIFY(c.shows({120, 80}, Qt::green));
         key(c.window, {QStringLiteral("ctrl+k")});
-        QVERIFY(waitFor([&] { return c.panelShown(); }));
-        QCOMPARE(c.messagePixels(), 0);
-        key(c.window, {QStringLiteral("z"), QStringLiteral("z"), QStringLiteral("Return")});
-        QVERIFY(waitFor([&] { return c.asked(QStringLiteral("zz")); }));
-        QVERIFY(waitFor([&] { return c.messagePixels() > 20; }));
-        QVERIFY(c.panelShown());
-        // Esc closes the panel; the picture of before is back.
-        key(c.window, {QStringLiteral("Escape")});
-        QVERIFY(c.shows({120, 80}, Qt::green));
+        QVERIFY(waitFor([&] { return c.panelShown() && geometry(c.window).width() > 250; }));
+        const QImage shot = grab(c.window);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        QVERIFY(showsText(shot, QStringLiteral("Please enter Korva 411 Service Keyword"), bold, Qt::black, PanelColour));
+        QVERIFY(showsText(shot, QStringLiteral("Hide Keyword"), QApplication::font(), Qt::black, PanelColour));
+        // The notice wraps inside the panel: its first words and its last word are there.
+        QVERIFY(showsText(shot, QStringLiteral("Korva 411 is a content"), QApplication::font(), Qt::black, PanelColour));
+        QVERIFY(showsText(shot, QStringLiteral("owners."), QApplication::font(), Qt::black, PanelColour));
+        // Nothing runs into the panel's right or bottom edge.
+        int edgeInk = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = shot.width() - 3; x < shot.width(); ++x)
+                edgeInk += qGray(shot.pixel(x, y)) < 100;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = shot.height() - 3; y < shot.height(); ++y)
+                edgeInk += qGray(shot.pixel(x, y)) < 100;
+        QCOMPARE(edgeInk, 0);
     }
 
     void dotLoadsTheSharesPictures()

@@ -112,6 +112,26 @@ private slots:
         QCOMPARE(shot.pixelColor(110, 100), grey);
     }
 
+    // In draw mode Left and Right still move through the list; the pen keeps its colour.
+    void leftAndRightMoveThroughTheListInDrawMode()
+    {
+        Sandbox box;
+        box.initMain();
+        const QString first = box.path(QStringLiteral("first.bmp")), second = box.path(QStringLiteral("second.bmp"));
+        solid(QSize(240, 200), QColor(128, 128, 128)).save(first);
+        solid(QSize(260, 180), Qt::darkGreen).save(second);
+        Program mirror(box, binPath(QStringLiteral("korvacm")), {first, second});
+        const QString window = mirror.window();
+        QVERIFY(waitFor([&] { return geometry(window).size() == QSize(240, 200); }));
+        key(window, {QStringLiteral("b")}); // the pen
+        key(window, {QStringLiteral("Right")});
+        QVERIFY(waitFor([&] { return geometry(window).size() == QSize(260, 180); }));
+        key(window, {QStringLiteral("Left")});
+        QVERIFY(waitFor([&] { return geometry(window).size() == QSize(240, 200); }));
+        dragInWindow(window, QPoint(20, 60), QPoint(200, 60));
+        QVERIFY(waitFor([&] { return !rowsOf(grab(window), 110, Qt::red, 0, 199).isEmpty(); }));
+    }
+
     // "txt" and a text: the text over a blank picture with a margin around it, light on the
     // black; dragging the text moves the window, as dragging the picture does.
     void txtShowsTheLabelAndDragsTheWindow()

@@ -98,6 +98,43 @@ private slots:
         QVERIFY(QFile::exists(list));
     }
 
+    void listsWrittenHereEndTheirLinesWithLineFeeds()
+    {
+        Sandbox box;
+        box.initMain();
+        Pictures::write(box.path(QStringLiteral("pics")));
+        const QString list = box.path(QStringLiteral("list.txt"));
+        QFile f(list);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write((box.path(QStringLiteral("pics/pic3.bmp")) + u'\n' + box.path(QStringLiteral("pics/pic1.bmp")) + u'\n').toUtf8());
+        f.close();
+        Program mirror(box, binPath(QStringLiteral("korvacm")), {list});
+        const QString window = mirror.window();
+        QVERIFY(shows(window, 2));
+        key(window, {QStringLiteral("Right")});
+        QVERIFY(shows(window, 0));
+        // A list copied from a program here, pasted: both lines join the list, the last shows.
+        setClipboard(box.path(QStringLiteral("pics/pic2.bmp")) + u'\n' + box.path(QStringLiteral("pics/pic3.bmp")) + u'\n');
+        key(window, {QStringLiteral("ctrl+v")});
+        QVERIFY(shows(window, 2));
+        key(window, {QStringLiteral("Left")});
+        QVERIFY(shows(window, 1));
+    }
+
+    void pathsUnderSlashSStayPaths()
+    {
+        // /sys, like /srv, /snap or /storage, begins with "/s": a path there is no option.
+        Sandbox box;
+        box.initMain();
+        Pictures::write(box.path(QStringLiteral("pics")));
+        Program mirror(box, binPath(QStringLiteral("korvacm")),
+                       {box.path(QStringLiteral("pics/pic1.bmp")), QStringLiteral("/sys/..") + box.path(QStringLiteral("pics/pic2.bmp"))});
+        const QString window = mirror.window();
+        QVERIFY(shows(window, 0));
+        key(window, {QStringLiteral("Right")});
+        QVERIFY(shows(window, 1));
+    }
+
     void quotedPathsWithSpacesOpenAsAList()
     {
         Sandbox box;
@@ -132,6 +169,13 @@ private slots:
         key(window, {QStringLiteral("Home")});
         QVERIFY(shows(window, 0));
         QVERIFY(captioned(0));
+        // Deleted down to one entry, the caption names the picture left.
+        key(window, {QStringLiteral("Delete")});
+        QVERIFY(shows(window, 1));
+        QVERIFY(captioned(1));
+        key(window, {QStringLiteral("Delete")});
+        QVERIFY(shows(window, 2));
+        QVERIFY(captioned(2));
     }
 
     void corruptFileLeavesThePreviousPicture()

@@ -3,6 +3,7 @@
 #include "E2e.h"
 #include "KorvaSite.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -96,6 +97,45 @@ private slots:
         QVERIFY(s.shows({160, 120}, Qt::green, QPoint(80, 60)));
     }
 
+    void searchPanelShowsItsHintAndItsTextsWhole()
+    {
+        Start s;
+        const QString first = s.picture(QStringLiteral("start.png"), {100, 80}, Qt::red);
+        s.picture(QStringLiteral("home/Documents/KorvaPix/cat.jpg"), {220, 150}, Qt::blue);
+        s.start({first});
+        QVERIFY(waitFor([&] { return geometry(s.window).size() == QSize(100, 80); }));
+        // With the window focused, the panel's box takes the focus as it opens.
+        x({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"), s.window});
+        key(s.window, {QStringLiteral("ctrl+f")});
+        QVERIFY(waitFor([&] { return geometry(s.window).width() > 300; }));
+        const QSize panel = geometry(s.window).size();
+        QVERIFY(s.shows(panel, PanelColour, QPoint(panel.width() - 3, panel.height() - 3)));
+        const QImage shot = grab(s.window);
+        // The box has the focus, and its grey hint stands until something is typed.
+        QVERIFY(showsText(shot, QStringLiteral("Search for image content ..."), QApplication::font(), QColor(192, 192, 192),
+                          QApplication::palette().color(QPalette::Base)));
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        QVERIFY(showsText(shot, QStringLiteral("Korva Dovodi Image Search"), bold, Qt::black, PanelColour));
+        for (const char *text : {"KorvaPix Only", "JPEG", "PNG", "Search :", "Documents", "Desktop", "Pictures", "Custom",
+                                 "Include Subfolders"})
+            QVERIFY2(showsText(shot, QLatin1String(text), QApplication::font(), Qt::black, PanelColour), text);
+        QVERIFY(showsText(shot, QStringLiteral("To learn more shortcuts visit ") + s.site.base() + QStringLiteral("/mirror"),
+                          QApplication::font(), Qt::black, PanelColour));
+
+        // Enter on the hint searches for nothing: the panel stays open, and the next letter
+        // goes into its box in place of the hint.
+        key(s.window, {QStringLiteral("Return"), QStringLiteral("c")});
+        QVERIFY(waitFor([&] {
+            const QImage now = grab(s.window);
+            return now.size() == panel
+                && !showsText(now, QStringLiteral("Search for image content ..."), QApplication::font(),
+                              QColor(192, 192, 192), QApplication::palette().color(QPalette::Base));
+        }));
+        key(s.window, {QStringLiteral("a"), QStringLiteral("t"), QStringLiteral("Return")});
+        QVERIFY(s.shows({220, 150}, Qt::blue, QPoint(110, 75)));
+    }
+
     void regionQuestionOfTheAlternateBrandKiosk()
     {
         Start s;
@@ -177,5 +217,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPanels)
+QTEST_MAIN(TestPanels)
 #include "tst_panels.moc"

@@ -2,10 +2,15 @@
 #include "E2e.h"
 #include "KorvaSite.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QFile>
 #include <QPainter>
 #include <QTest>
+
+#include <csignal>
 
 using namespace e2e;
 
@@ -35,6 +40,26 @@ QString openClone(Program &mirror, const QString &from, const QStringList &known
         return {};
     return clone;
 }
+// A start whose keyword feed the stand-in site takes and never answers.
+struct FeedThatStalls {
+    KorvaSite site;
+    Sandbox box;
+    FeedThatStalls()
+    {
+        box.initMain();
+        box.env.insert(QStringLiteral("KORVA_SITE_BASE"), site.base());
+        box.env.insert(QStringLiteral("KORVA_WEB_TIMEOUT_MS"), QStringLiteral("20000"));
+        box.korvaMain({QStringLiteral("set"), QStringLiteral("Dovodi.CDS.Locale"), QStringLiteral("JM")});
+        site.setMode(QStringLiteral("mode=stall&path=/webfeed/RizoroZuz.asp"));
+    }
+    bool asked() const { return site.log().contains(QStringLiteral("GET /webfeed/RizoroZuz.asp?id=news")); }
+    // The temporary files of downloads, and the new files written beside them.
+    QStringList downloadFiles() const
+    {
+        static const QRegularExpression name(QStringLiteral("^[0-9a-f]{32}\\.tmp"));
+        return QDir(box.tempDir()).entryList(QDir::Files | QDir::Hidden).filter(name);
+    }
+};
 } // namespace
 
 class TestStartupE2e : public QObject {
@@ -56,6 +81,63 @@ private slots:
         const QString window = mirror.window();
         QVERIFY(!window.isEmpty());
         QVERIFY(waitFor([&] { return geometry(window) == QRect(100, 50, 240, 160); }));
+    }
+
+    void readmeStartLineEndsAfterItsIdleTime()
+    {
+        // The README's start line, with a shorter idle time: the options in that order, the
+        // slideshow on.
+        Sandbox box;
+        box.initMain();
+        const QString picture = box.path(QStringLiteral("q.bmp"));
+        QVERIFY(quarters(120, 80).save(picture));
+        QElapsedTimer since;
+        since.start();
+        Program mirror(box, binPath(QStringLiteral("korvacm")),
+                       {QStringLiteral("xy=100,50"), QStringLiteral("wh=800,600"), QStringLiteral("t-3"),
+                        QStringLiteral("+slideshow"), picture});
+        const QString window = mirror.window();
+        QVERIFY(!window.isEmpty());
+        QVERIFY(waitFor([&] { return geometry(window) == QRect(100, 50, 800, 600); }));
+        // Without input it closes at the slideshow's first step once its 3 seconds are past.
+        QVERIFY(mirror.waitForExit(30000));
+        QVERIFY(since.elapsed() > 3000);
+        QCOMPARE(mirror.exitCode(), 0);
+    }
+
+    void idleExitWhileTheStartsFeedDoesNotAnswer()
+    {
+        FeedThatStalls feed;
+        QElapsedTimer since;
+        since.start();
+        Program mirror(feed.box, binPath(QStringLiteral("korvacm")), {QStringLiteral("t-3"), QStringLiteral("content"), QStringLiteral("news")});
+        QVERIFY(waitFor([&] { return feed.asked(); }, 15000));
+        // Closed by its idle time while the feed still has 20 seconds to answer.
+        QVERIFY(mirror.waitForExit(15000));
+        QVERIFY(since.elapsed() < 15000);
+        QCOMPARE(mirror.exitCode(), 0);
+        QCOMPARE(feed.downloadFiles(), QStringList{});
+    }
+
+    void endSignalsGiveUpTheStartsFeed_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void endSignalsGiveUpTheStartsFeed()
+    {
+        QFETCH(int, signalNumber);
+        FeedThatStalls feed;
+        Program mirror(feed.box, binPath(QStringLiteral("korvacm")), {QStringLiteral("content"), QStringLiteral("news")});
+        QVERIFY(waitFor([&] { return feed.asked(); }, 15000));
+        // The feed's download file waits beside the request.
+        QCOMPARE(feed.downloadFiles().size(), 1);
+        QCOMPARE(::kill(pid_t(mirror.pid()), signalNumber), 0);
+        QVERIFY(mirror.waitForExit(5000));
+        QVERIFY(!mirror.crashed());
+        QCOMPARE(mirror.exitCode(), 0);
+        QCOMPARE(feed.downloadFiles(), QStringList{});
     }
 
     void transparentPngShowsWhite()
@@ -190,6 +272,28 @@ private slots:
         QCOMPARE(box.setting(QStringLiteral("Addon.Dovodi.ID")), QString());
     }
 
+    // The About of a clone names the process's command line, as the first window's does.
+    void cloneAboutShowsTheCommandLine()
+    {
+        Sandbox box;
+        Program mirror = startOnQuarters(box);
+        const QString first = mirror.window();
+        QVERIFY(waitFor([&] { return geometry(first).size() == QSize(120, 80); }));
+        const QString clone = openClone(mirror, first, {first});
+        QVERIFY(!clone.isEmpty());
+        key(clone, {QStringLiteral("i")});
+        const QString about = mirror.window(QStringLiteral("Korva Dovodi 1."));
+        QVERIFY(!about.isEmpty());
+        const QString line = QStringLiteral("xy=50,50 ") + box.path(QStringLiteral("q.bmp"));
+        QVERIFY(waitFor([&] {
+            return showsText(grab(about), QStringLiteral("Cmd Line:") + line.left(30), QApplication::font(), Qt::black,
+                             QApplication::palette().color(QPalette::Window));
+        }));
+        QVERIFY(showsText(grab(about), QStringLiteral("CLONE"), QApplication::font(), Qt::black,
+                          QApplication::palette().color(QPalette::Window)));
+        key(about, {QStringLiteral("Return")});
+    }
+
     // Each window is a top-level window of its own: closing a clone leaves the clones it
     // opened, and the first window, open.
     void closingACloneKeepsTheClonesItOpened()
@@ -231,5 +335,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStartupE2e)
+QTEST_MAIN(TestStartupE2e)
 #include "tst_startup.moc"

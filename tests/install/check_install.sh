@@ -110,6 +110,10 @@ case "$mode" in
     for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libx11-6; do
       grep -qE "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
     done
+    # Only what the program runs with: no headers, compilers or build tools.
+    if grep -qE -- "(^|, )[^ ,]*(-dev|-dev-tools|cmake|ninja-build|g\+\+|gcc)( |,|$)" <<<"$depends"; then
+      fail "Depends names build packages: $depends"
+    fi
 
     # Every path in the archive is owned by root and lives under /usr.
     dpkg-deb -c "$deb" >"$work/contents"

@@ -63,6 +63,8 @@ public:
     // Answers.
     QString source = QStringLiteral("a.jpg");
     bool searchPanel = false, keywordPanel = false, saveStrip = false;
+    // The keyword panel's OK finds content (the panel closes) or nothing (it stays).
+    bool keywordFindsContent = true;
     bool feed = false;
     bool stickerShown = false;
     bool pannable = false;
@@ -210,7 +212,11 @@ public:
     // ChannelCommands
     bool keywordPanelVisible() const override { return keywordPanel; }
     void openKeywordPanel() override { record("openKeywordPanel"); }
-    void acceptKeywordPanel() override { record("acceptKeywordPanel"); }
+    void acceptKeywordPanel() override
+    {
+        record("acceptKeywordPanel");
+        keywordPanel = !keywordFindsContent;
+    }
     void closeKeywordPanel() override { record("closeKeywordPanel"); keywordPanel = false; }
     void togglePrivateKeyword() override { record("togglePrivateKeyword"); }
     bool feedMode() const override { return feed; }

@@ -81,7 +81,7 @@ class TestKeyHandler : public QObject {
 
     QString expand(QString s) const { return s.replace(QLatin1String("@file"), m_file).replace(u'~', u' '); }
 
-    // Setup words: kiosk textEntry search input savebar panable sticker hand colourLock
+    // Setup words: kiosk textEntry search input nothingFound savebar panable sticker hand colourLock
     // vertical feed clone listening offline firefox autoscroll, "bare" for a window without
     // the subsystems still to come, and name=value for monitors mode keyword typed source
     // editor computer trigger answer clipboard refresh keywordUrl. "answer=" without a
@@ -95,6 +95,7 @@ class TestKeyHandler : public QObject {
             else if (name == "textEntry") out.keywordTyping = true;
             else if (name == "search") window.searchPanel = true;
             else if (name == "input") window.keywordPanel = true;
+            else if (name == "nothingFound") window.keywordFindsContent = false;
             else if (name == "savebar") window.saveStrip = true;
             else if (name == "panable") window.pannable = true;
             else if (name == "sticker") window.stickerShown = true;
@@ -251,6 +252,8 @@ private slots:
         QTest::newRow("search panel: Enter runs the search") << "search" << "Enter" << QStringList{"runSearch"} << "";
         QTest::newRow("keyword panel: Enter is OK, then an Enter") << "input hand" << "Enter"
             << QStringList{"acceptKeywordPanel", "reloadCurrent"} << "";
+        QTest::newRow("keyword panel: nothing found, the panel stays whole") << "input hand nothingFound" << "Enter"
+            << QStringList{"acceptKeywordPanel"} << "";
         QTest::newRow("save bar: Enter does nothing") << "savebar" << "Enter" << QStringList{} << "";
         QTest::newRow("Esc closes the search panel first") << "search input savebar" << "Esc"
             << QStringList{"closeSearchPanel"} << "";

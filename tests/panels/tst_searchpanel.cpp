@@ -9,6 +9,7 @@
 #include "panels/SearchPanel.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -60,7 +61,8 @@ private slots:
         QVERIFY(!f.panel.searchPanelVisible());
         f.panel.openSearchPanel();
         QVERIFY(f.panel.searchPanelVisible());
-        QCOMPARE(f.panel.searchBox().text(), Hint);
+        QCOMPARE(f.panel.searchBox().text(), QString());
+        QCOMPARE(f.panel.searchBox().placeholderText(), Hint);
         QCOMPARE(f.panel.searchBox().toolTip(), QStringLiteral("Enter single word, no spaces"));
         QCOMPARE(f.panel.statusLine().text(), QStringLiteral("To learn more shortcuts visit http://site/mirror"));
         QCOMPARE(f.panel.chosenFolder(), f.dir.filePath(QStringLiteral("docs/KorvaPix")));
@@ -185,8 +187,12 @@ private slots:
     void theHintIsNothingToSearchFor()
     {
         PanelFixture f;
-        fixture::make(f.dir, {"docs/KorvaPix/Search for image content ... .jpg"});
+        fixture::make(f.dir, {"docs/KorvaPix/Search for image content ... .jpg", "docs/KorvaPix/any.jpg"});
         f.panel.openSearchPanel();
+        // The box taking the focus keeps the hint: nothing is typed yet.
+        QFocusEvent focus(QEvent::FocusIn);
+        QCoreApplication::sendEvent(&f.panel.searchBox(), &focus);
+        QCOMPARE(f.panel.searchBox().text(), QString());
         f.panel.runSearch();
         QVERIFY(f.panel.isVisible());
         QVERIFY(f.host.shown().isEmpty());

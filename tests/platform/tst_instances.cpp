@@ -99,6 +99,35 @@ private slots:
         QVERIFY(!InstanceLock(missing).otherWasRunning());
         QVERIFY(!InstanceLock(QString()).otherWasRunning());
     }
+
+    // One kiosk per user: the second start is kept out while the first holds the lock, the
+    // file is the user's alone, and it goes with its holder. A file left behind by a kiosk that
+    // was killed holds nothing and blocks no one.
+    void kioskLockHeldPrivatelyAndRemovedAtTheEnd()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("a/KorvaZ7W.tmp"));
+        {
+            KioskLock first;
+            QVERIFY(first.take(path, QStringLiteral("USER@BOX")));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("USER@BOX\r\n"));
+            QCOMPARE(file.permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                     QFile::ReadOwner | QFile::WriteOwner);
+            KioskLock second;
+            QVERIFY(!second.take(path, QStringLiteral("other")));
+            QVERIFY(!second.held());
+        }
+        QVERIFY(!QFile::exists(path));
+
+        QFile left(path);
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.write("GONE@BOX\r\n");
+        left.close();
+        KioskLock next;
+        QVERIFY(next.take(path, QStringLiteral("USER@BOX")));
+        QVERIFY(!KioskLock().take(m_dir.filePath(QStringLiteral("no/such/folder/KorvaZ7W.tmp")), QString()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestInstances)

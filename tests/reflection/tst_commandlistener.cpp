@@ -20,6 +20,8 @@ class RecordingTarget final : public CommandTarget {
 public:
     QStringList calls;
     std::function<void()> duringKey; // runs inside a key command, as a nested event loop would
+    bool panel = false;
+    bool panelOpen() const override { return panel; }
     void runKeyword(const QString &keyword) override { calls << "keyword " + keyword; }
     void goToChannel(QString &channel) override
     {
@@ -72,6 +74,9 @@ private slots:
         QTest::newRow("picture") << QByteArray("/p/a.jpg") << QStringList{"paste /p/a.jpg"};
         QTest::newRow("list position") << QByteArray(".2") << QStringList{"channel .2"};
         QTest::newRow("keyword") << QByteArray("@news") << QStringList{"keyword news"};
+        QTest::newRow("keyword of a share folder") << QByteArray("@.beach") << QStringList{"keyword .beach"};
+        QTest::newRow("keyword that starts a program") << QByteArray("@?xterm") << QStringList{};
+        QTest::newRow("key outside the remote-safe set") << QByteArray("118") << QStringList{};
         QTest::newRow("key with shift bits") << QByteArray("87,2") << QStringList{"key 87,2"};
         QTest::newRow("clipboard") << QByteArray("CLIPBOARD\r\n\r\nhi there") << QStringList{"clipboard hi there"};
         QTest::newRow("own name") << QByteArray("TESTBOX\r\n") << QStringList{};
@@ -84,10 +89,12 @@ private slots:
         Rig rig;
         rig.write(text);
         QSignalSpy handled(&rig.listener, &CommandListener::commandHandled);
+        QSignalSpy refused(&rig.listener, &CommandListener::commandRefused);
         rig.poll();
         rig.poll();
         QCOMPARE(rig.target.calls, calls);
-        QCOMPARE(handled.count(), 1);
+        // Taken or refused, once.
+        QCOMPARE(handled.count() + refused.count(), 1);
     }
 
     void everyChangeCountsEvenWithinOneSecondOrBackwards()
@@ -131,6 +138,38 @@ private slots:
         rig.poll();
         QVERIFY(!QFileInfo::exists(rig.share.filePath(QLatin1String(ShareFile::CommandFolder))));
         QVERIFY(rig.target.calls.isEmpty());
+    }
+
+    // With no share set there is no command file: listening writes nothing, in the root or the
+    // current folder, and a poll reads nothing.
+    void noShareNoCommandFile()
+    {
+        Rig rig;
+        rig.settings.values[QLatin1String(Setting::Share)] = QString();
+        QCOMPARE(rig.listener.commandFilePath(), QString());
+        rig.listener.toggleListening();
+        QVERIFY(rig.listener.listening());
+        rig.poll();
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/_ZirediDOR/4242.txt")));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("_ZirediDOR/4242.txt")));
+        QVERIFY(rig.target.calls.isEmpty());
+        rig.listener.toggleListening();
+    }
+
+    // A panel holds what the user is typing: no key from a command file reaches it, while
+    // other commands still do.
+    void anOpenPanelTakesNoRemoteKeys()
+    {
+        Rig rig;
+        rig.target.panel = true;
+        QSignalSpy refused(&rig.listener, &CommandListener::commandRefused);
+        rig.write("13");
+        rig.poll();
+        QCOMPARE(refused.count(), 1);
+        rig.write(".2");
+        setTime(rig.file(), 1800000000, 0);
+        rig.poll();
+        QCOMPARE(rig.target.calls, QStringList{"channel .2"});
     }
 
     // A refused file is reported once, not on every poll, and reaches nothing.

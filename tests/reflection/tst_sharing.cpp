@@ -5,12 +5,17 @@
 #include "Fakes.h"
 #include "Fixture.h"
 #include "config/MeetingPoints.h"
+#include "config/ShareIni.h"
 #include "config/StartupFacts.h"
 #include "content/Navigator.h"
 #include "web/WebClient.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -241,6 +246,76 @@ private slots:
         QCOMPARE(rig.launcher.starts.size(), 1);
         QCOMPARE(rig.launcher.starts[0].program, program);
         QCOMPARE(rig.launcher.starts[0].arguments, arguments);
+    }
+
+    // Anyone who can write into the share could name their own program in its INI file: program
+    // settings count only from a file that the user (or root) owns and no one else may write.
+    // A pipe in the file's place is no file at all, and does not hold the window.
+    void programSettingsOnlyFromTheUsersOwnIni_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("honoured");
+        QTest::newRow("the user's own") << "own" << true;
+        QTest::newRow("group-writable") << "group" << false;
+        QTest::newRow("world-writable") << "world" << false;
+        QTest::newRow("another user's") << "other" << false;
+        QTest::newRow("a pipe") << "pipe" << false;
+    }
+    void programSettingsOnlyFromTheUsersOwnIni()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, honoured);
+        Rig rig;
+        const QString ini = rig.inShare(QStringLiteral("KorvaCM.ini"));
+        const QByteArray path = QFile::encodeName(ini);
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+        } else {
+            fixture::write(ini, "[Settings]\r\nAppSend=/usr/bin/viewer\r\nContentPath=/srv/content\r\n"
+                                "[Trigger.]\r\nTrigger.Exe=notify-send shown\r\nTrigger.Status=1\r\n"
+                                "[Keyword.Shortcuts]\r\ntools=/usr/bin/tool\r\n");
+            const mode_t mode = kind == QLatin1String("group") ? 0664 : kind == QLatin1String("world") ? 0646 : 0644;
+            QCOMPARE(::chmod(path.constData(), mode), 0);
+        }
+        if (kind == QLatin1String("other")) {
+            if (::geteuid() != 0)
+                QSKIP("giving a file to another user needs root");
+            QCOMPARE(::chown(path.constData(), 54321, 54321), 0);
+        }
+        rig.show({QStringLiteral("/p/a.jpg")});
+        QElapsedTimer timer;
+        timer.start();
+        rig.sharing.sendToApp(rig.nav.currentSource());
+        const ShareIni share(rig.settings);
+        QCOMPARE(rig.launcher.starts.size(), honoured ? 1 : 0);
+        QCOMPARE(share.triggerCommand(QString()), honoured ? QStringLiteral("notify-send shown") : QString());
+        QCOMPARE(share.readProgram(QStringLiteral("Keyword.Shortcuts"), QStringLiteral("tools")),
+                 honoured ? QStringLiteral("/usr/bin/tool") : QString());
+        // Settings that name no program are read from any file, as before.
+        if (kind != QLatin1String("pipe"))
+            QCOMPARE(share.contentPath(), QStringLiteral("/srv/content"));
+        QVERIFY(timer.elapsed() < 5000);
+    }
+
+    // With no share set, nothing is written or shown in its stead: not in the root, not in the
+    // current folder.
+    void noShareNoTargets()
+    {
+        Rig rig;
+        rig.settings.values[QLatin1String(Setting::Share)] = QString();
+        const QString picture = rig.dir.filePath(QStringLiteral("pic.jpg"));
+        fixture::write(picture, "picture bytes");
+        rig.show({picture});
+        rig.sharing.reflectImage(QString(), false);
+        rig.sharing.reflectImage(QString(), true);
+        rig.sharing.lookAtThis(picture, QString());
+        rig.sharing.lookAtThis(picture, QStringLiteral("TESTBOX"));
+        rig.sharing.takeALook(QString(), QString());
+        QVERIFY(rig.web.downloads.isEmpty());
+        QVERIFY(rig.host.calls.isEmpty());
+        QVERIFY(!QFile::exists(QStringLiteral("/TESTBOX.jpg")));
+        QVERIFY(!QFile::exists(QStringLiteral("/_Look.jpg")));
+        QVERIFY(!QFile::exists(QStringLiteral("TESTBOX.jpg")));
     }
 
     void outputImagesWritesTheListForOtherPrograms()

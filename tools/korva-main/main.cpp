@@ -49,6 +49,10 @@ int send(SettingsStore &store, const QString &text, QString id)
         return 1;
     }
     const QString folder = ProductPaths::inShare(store, QLatin1String(ShareFile::CommandFolder));
+    if (folder.isEmpty()) {
+        QTextStream(stderr) << "korva-main: no share is set in " << Setting::Share << '\n';
+        return 1;
+    }
     if (!QDir().mkpath(folder)) {
         QTextStream(stderr) << "korva-main: cannot make " << folder << '\n';
         return 1;

@@ -16,6 +16,11 @@
 
 namespace {
 
+const char Usage[] = "usage: korva-samples FOLDER\n"
+                     "       korva-samples --mixed COUNT FOLDER\n"
+                     "Paints the demo's sample pictures into FOLDER, made when missing; with --mixed,\n"
+                     "COUNT pictures of mixed sizes and formats instead.\n";
+
 void caption(QPainter &p, const QRect &area, const QString &text)
 {
     QFont font(QStringLiteral("DejaVu Sans"), 28, QFont::Bold);
@@ -151,8 +156,12 @@ int main(int argc, char *argv[])
         bool counted = false;
         const int count = QString::fromLocal8Bit(argv[2]).toInt(&counted);
         const QDir dir(QString::fromLocal8Bit(argv[3]));
-        if (!counted || count < 1 || !QDir().mkpath(dir.path()))
+        if (!counted || count < 1) {
+            QTextStream(stderr) << Usage;
             return 2;
+        }
+        if (!QDir().mkpath(dir.path()))
+            return 1;
         for (int i = 0; i < count; ++i) {
             if (!paintMixed(dir, i)) {
                 QTextStream(stderr) << "korva-samples: cannot write picture " << i + 1 << "\n";
@@ -161,11 +170,17 @@ int main(int argc, char *argv[])
         }
         return 0;
     }
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: korva-samples FOLDER\n       korva-samples --mixed COUNT FOLDER\n";
+    const QString argument = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+        QTextStream(stdout) << Usage;
+        return 0;
+    }
+    // An option it does not know is no folder name ("./-x" names such a folder).
+    if (argc != 2 || argument.isEmpty() || argument.startsWith(u'-')) {
+        QTextStream(stderr) << Usage;
         return 2;
     }
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    const QDir dir(argument);
     if (!QDir().mkpath(dir.path()))
         return 1;
     const bool ok = sunrise().save(dir.filePath(QStringLiteral("1-sunrise.jpg")), "JPG", 90)

@@ -317,4 +317,58 @@ bool samePixels(const QImage &a, const QImage &b)
     return true;
 }
 
+bool showsText(const QImage &shot, const QString &text, const QFont &font, QColor ink, QColor background)
+{
+    const QFontMetrics metrics(font);
+    QImage drawn(metrics.horizontalAdvance(text) + 8, metrics.height() + 4, QImage::Format_RGB32);
+    drawn.fill(background);
+    {
+        QPainter p(&drawn);
+        p.setFont(font);
+        p.setPen(ink);
+        p.drawText(4, 2 + metrics.ascent(), text);
+    }
+    // Grey levels from the ink (0) to the background (1): the clear ink of the drawing, and
+    // the clear background between its letters.
+    const double inkGrey = qGray(ink.rgb()), range = qGray(background.rgb()) - inkGrey;
+    auto level = [&](QRgb pixel) { return (qGray(pixel) - inkGrey) / range; };
+    QList<QPoint> inked;
+    QRect box;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (level(drawn.pixel(x, y)) < 0.35) {
+                inked << QPoint(x, y);
+                box |= QRect(x, y, 1, 1);
+            }
+    if (inked.isEmpty() || shot.isNull() || range < 30)
+        return false;
+    QList<QPoint> clear;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (level(drawn.pixel(x, y)) > 0.95)
+                clear << QPoint(x, y);
+    const int allowed = int(inked.size()) / 50;
+    for (int top = -box.top(); top + box.bottom() < shot.height(); ++top)
+        for (int left = -box.left(); left + box.right() < shot.width(); ++left) {
+            const QPoint offset(left, top);
+            int misses = 0;
+            bool fits = true;
+            for (const QPoint &at : std::as_const(inked)) {
+                if (level(shot.pixel(at + offset)) < 0.6)
+                    continue;
+                // The last letter must be there whole: a cut ends the text early.
+                if (at.x() >= box.right() - 2 || ++misses > allowed) {
+                    fits = false;
+                    break;
+                }
+            }
+            for (qsizetype i = 0; fits && i < clear.size(); ++i)
+                if (level(shot.pixel(clear[i] + offset)) < 0.35 && ++misses > 2 * allowed + 2)
+                    fits = false;
+            if (fits)
+                return true;
+        }
+    return false;
+}
+
 } // namespace e2e

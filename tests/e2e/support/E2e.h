@@ -2,6 +2,8 @@
 // Helpers for end-to-end tests: each test gets its own settings, data and temporary
 // folders, starts the real programs from the build, and looks at their windows from
 // outside through xdotool and ImageMagick on the X display that scripts/xrun provides.
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
@@ -105,6 +107,11 @@ bool samePixels(const QImage &a, const QImage &b);
 bool near(QRgb pixel, QColor colour, int tolerance = 12);
 // The picture in a file format ("png", "jpg", "gif"...) at full quality, as a server would send it.
 QByteArray encoded(const QImage &image, const char *format);
+// Whether a screenshot shows the whole text in the font (this test process has the programs'
+// fonts, on the same display), in the ink colour on the background colour: the text is drawn
+// here and looked for, so a text cut by its control or its panel is not found.
+bool showsText(const QImage &shot, const QString &text, const QFont &font, QColor ink = Qt::black,
+               QColor background = Qt::white);
 
 } // namespace e2e
 
