@@ -14,8 +14,12 @@ cd "$(dirname "$0")/.."
 seconds=30
 runs=-1
 record=0
+# An input that takes longer than this is a hang. The runs of record go at the lowest
+# priority on a machine shared with builds, where a starved input was seen to take 14 s of
+# wall time inside the sanitizer's allocator alone; they allow more.
+unit_timeout=10
 if [[ ${1:-} == --record ]]; then
-  record=1 seconds=3600 runs=10000000
+  record=1 seconds=3600 runs=10000000 unit_timeout=60
   shift
 elif [[ ${1:-} =~ ^[0-9]+$ ]]; then
   seconds=$1
@@ -41,7 +45,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$work"
   log=build-fuzz/$t.log
   started=$(date +%s)
-  if build-fuzz/bin/$t -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+  if build-fuzz/bin/$t -max_total_time="$seconds" -runs="$runs" -timeout="$unit_timeout" -rss_limit_mb=2048 -max_len=4096 \
        -artifact_prefix=build-fuzz/crashes/$t- -print_final_stats=1 "$work" fuzz/corpus/$t >"$log" 2>&1; then
     took=$(($(date +%s) - started))
     executed=$(grep -m1 -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo '?')
