@@ -43,9 +43,10 @@ group[tests]="@screen @snapshots @printing @desktops ccache
 # pure Wayland session; dbus-bin hands the display to services the session bus starts.
 group[desktops]="@screen xfwm4 kwin-x11 mutter xwayland qt6-wayland dbus-bin
   dbus-daemon python3 python3-dbus python3-gi x11-utils x11-xserver-utils"
-# The speed benchmarks: the viewers the program is timed against (two light ones and one on
-# Qt), on a private display (the screen probes build with the X headers of the build group).
-group[bench]="@screen feh nsxiv qimgv"
+# The benchmarks: the viewers the program is timed against (two light ones and one on Qt), on
+# a private display (the screen probes build with the X headers of the build group), and for
+# the endurance run the X server's count of the window's resources and Python.
+group[bench]="@screen feh nsxiv qimgv xrestop python3 procps"
 # The libFuzzer targets: clang and its fuzzer runtime.
 group[fuzz]="clang libclang-rt-dev"
 

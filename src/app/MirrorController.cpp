@@ -207,6 +207,19 @@ void MirrorController::unload()
     m_unloaded = true;
     m_saverHold.release();
     m_channels->closeDial();
+    releaseIdentity();
+}
+
+void MirrorController::processEnding()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    releaseIdentity();
+}
+
+void MirrorController::releaseIdentity()
+{
     if (m_facts.isClone)
         return;
     // Closed while its start still waits (a feed that does not answer): the waits end now,

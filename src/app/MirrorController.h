@@ -116,6 +116,9 @@ public:
     void droppedFiles(const QStringList &paths, const QImage &bitmap);
     // The window is closing: the share forgets it, and a clone leaves the count.
     void unload();
+    // The process ends without closing the window (its display went away): only what a
+    // close leaves for other programs is done, as no window can be touched any more.
+    void processEnding();
     CommandListener &listener() { return m_listener; }
 
     // Navigation, picture, surface, slideshow, start-up and list hosts
@@ -255,4 +258,8 @@ private:
     bool m_ending = false;
     bool m_loading = false; // the start-up sequence runs
     bool m_unloaded = false;
+
+    // Clears this window's ID in the settings and deletes its command file, when the
+    // settings name this process.
+    void releaseIdentity();
 };

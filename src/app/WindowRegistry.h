@@ -8,7 +8,9 @@
 class MirrorWindow;
 
 // The process's windows: the first one and the clones opened from any of them. Each is a
-// top-level window of its own, so closing one never takes another with it.
+// top-level window of its own, so closing one never takes another with it. When the process
+// ends without a close (Qt's X11 platform calls exit() once its display has gone away), the
+// windows still give back what a close gives back to other programs, before it ends.
 class WindowRegistry final : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +31,9 @@ signals:
 
 private:
     void forgetClosedClones();
+    // From the first window's start on, an exit() of the process lets the windows' ends run.
+    void guardProcessEnd();
+    static void endWithProcess();
 
     MirrorServices m_services;
     QString m_commandLine;

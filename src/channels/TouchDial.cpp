@@ -152,14 +152,17 @@ bool TouchDial::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched != m_logo)
         return QWidget::eventFilter(watched, event);
-    auto *mouse = static_cast<QMouseEvent *>(event);
-    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+    // The logo gets every kind of event: only a button's is taken for a mouse event.
+    const bool pressed = event->type() == QEvent::MouseButtonPress;
+    const bool released = event->type() == QEvent::MouseButtonRelease;
+    const auto *mouse = pressed || released ? static_cast<QMouseEvent *>(event) : nullptr;
+    if (pressed && mouse->button() == Qt::LeftButton) {
         // Dragged as if by a title bar, where the desktop allows it.
         if (windowHandle())
             windowHandle()->startSystemMove();
         return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton) {
+    if (released && mouse->button() == Qt::RightButton) {
         logoMenu(mouse->globalPosition().toPoint());
         return true;
     }

@@ -1,5 +1,5 @@
-// The sample painter: it paints into the folder it is given, and an option it is given is
-// never taken for a folder to make.
+// The sample painter: it paints into the folder it is given (the demo's four, or a mixed set
+// of a given count), and an option it is given is never taken for a folder to make.
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -22,6 +22,14 @@ private slots:
                                   << QStringList{"pics/1-sunrise.jpg", "pics/2-tiles.jpg", "pics/3-badge.png", "pics/4-tower.jpg"};
         QTest::newRow("a folder named like an option") << QStringList{"./-x"} << 0 << ""
                                                        << QStringList{"-x/1-sunrise.jpg", "-x/2-tiles.jpg", "-x/3-badge.png", "-x/4-tower.jpg"};
+        QTest::newRow("--mixed without a count") << QStringList{"--mixed", "many", "pics"} << 2 << "err" << QStringList{};
+        QTest::newRow("--mixed none") << QStringList{"--mixed", "0", "pics"} << 2 << "err" << QStringList{};
+        // The sixth is a GIF's source, left in pics/gif-sources/ for a converter; the eighth
+        // is a camera-sized JPEG.
+        QTest::newRow("--mixed") << QStringList{"--mixed", "10", "pics"} << 0 << ""
+                                 << QStringList{"pics/p0001.jpg", "pics/p0002.jpg", "pics/p0003.png", "pics/p0004.jpg",
+                                                "pics/p0005.png", "pics/p0007.jpg", "pics/p0008.jpg", "pics/p0009.webp",
+                                                "pics/p0010.jpg"};
     }
     void arguments()
     {

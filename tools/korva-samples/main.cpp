@@ -1,5 +1,9 @@
 // korva-samples FOLDER: paints the sample pictures that the demo shows, so that the project
 // carries no pictures from elsewhere.
+// korva-samples --mixed COUNT FOLDER: paints COUNT numbered pictures of mixed sizes and
+// formats for long runs (bench/endurance.py): mostly screen-sized JPEG and PNG, some BMP
+// and WebP (and GIF, left as PNG in gif-sources/ to be converted), some see-through, and a
+// few far larger than a screen.
 #include <QDir>
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -8,10 +12,14 @@
 #include <QRadialGradient>
 #include <QTextStream>
 
+#include <iterator>
+
 namespace {
 
 const char Usage[] = "usage: korva-samples FOLDER\n"
-                     "Paints the demo's sample pictures into FOLDER, made when missing.\n";
+                     "       korva-samples --mixed COUNT FOLDER\n"
+                     "Paints the demo's sample pictures into FOLDER, made when missing; with --mixed,\n"
+                     "COUNT pictures of mixed sizes and formats instead.\n";
 
 void caption(QPainter &p, const QRect &area, const QString &text)
 {
@@ -92,12 +100,76 @@ QImage tower()
     return img;
 }
 
+// Picture i of a mixed set: its size, format and look follow from i alone, so a set painted
+// again is the same set.
+bool paintMixed(const QDir &dir, int i)
+{
+    struct Kind {
+        const char *format;
+        QSize size;
+        bool seeThrough;
+    };
+    static const Kind kinds[] = {
+        {"jpg", {1280, 720}, false}, {"jpg", {800, 600}, false},  {"png", {1024, 768}, false},
+        {"jpg", {640, 960}, false},  {"png", {500, 500}, true},   {"gif", {480, 320}, false},
+        {"jpg", {1920, 1080}, false}, {"bmp", {600, 400}, false}, {"webp", {900, 600}, false},
+        {"jpg", {320, 240}, false},  {"png", {1600, 1200}, false}, {"jpg", {2048, 1536}, false},
+    };
+    Kind kind = kinds[i % std::size(kinds)];
+    // One in fifty is a camera-sized JPEG and one in a hundred a poster-sized PNG: both
+    // take the road of pictures far larger than the screen.
+    if (i % 50 == 7)
+        kind = {"jpg", {6000, 4000}, false};
+    else if (i % 100 == 31)
+        kind = {"png", {4800, 3200}, false};
+    // Sizes vary a little within a kind, so no two steps fit the window the same way.
+    const QSize size = kind.size + QSize((i * 37) % 61, (i * 53) % 47);
+    QImage img(size, kind.seeThrough ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    img.fill(kind.seeThrough ? QColor(Qt::transparent) : QColor::fromHsv((i * 29) % 360, 120, 90));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, size.width(), size.height());
+    g.setColorAt(0, QColor::fromHsv((i * 29) % 360, 200, 230));
+    g.setColorAt(1, QColor::fromHsv((i * 29 + 140) % 360, 200, 120));
+    p.setBrush(g);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(size.width() * 0.1, size.height() * 0.1, size.width() * 0.8, size.height() * 0.8));
+    p.setPen(Qt::white);
+    p.setFont(QFont(QStringLiteral("DejaVu Sans"), qMax(12, size.height() / 12), QFont::Bold));
+    p.drawText(img.rect(), Qt::AlignCenter, QString::number(i + 1));
+    p.end();
+    const QString stem = QStringLiteral("p%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+    // Qt writes no GIF: those go as PNG into gif-sources/ for a converter to finish.
+    if (qstrcmp(kind.format, "gif") == 0)
+        return QDir().mkpath(dir.filePath(QStringLiteral("gif-sources")))
+            && img.save(dir.filePath(QStringLiteral("gif-sources/") + stem + QStringLiteral(".png")), "png");
+    return img.save(dir.filePath(stem + u'.' + QLatin1String(kind.format)), kind.format, 85);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--mixed") == 0) {
+        bool counted = false;
+        const int count = QString::fromLocal8Bit(argv[2]).toInt(&counted);
+        const QDir dir(QString::fromLocal8Bit(argv[3]));
+        if (!counted || count < 1) {
+            QTextStream(stderr) << Usage;
+            return 2;
+        }
+        if (!QDir().mkpath(dir.path()))
+            return 1;
+        for (int i = 0; i < count; ++i) {
+            if (!paintMixed(dir, i)) {
+                QTextStream(stderr) << "korva-samples: cannot write picture " << i + 1 << "\n";
+                return 1;
+            }
+        }
+        return 0;
+    }
     const QString argument = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
         QTextStream(stdout) << Usage;
