@@ -60,7 +60,7 @@ void sendTo(FakeSettings &settings, const ShareIni &ini)
     FakeLauncher launcher;
     FakeWebClient web;
     FakeClock clock;
-    Navigator navigator(window, launcher);
+    Navigator navigator(window, launcher, settings);
     StartupFacts facts;
     facts.tempPath = folder->filePath(QStringLiteral("tmp/"));
     Sharing sharing({settings, launcher, web, clock}, navigator, window, facts, QStringLiteral("/opt/korva/korvacm"));
@@ -86,9 +86,10 @@ void trigger(const ShareIni &ini, const QString &keyword)
         return;
     Window window;
     FakeLauncher launcher;
-    Navigator navigator(window, launcher);
-    navigator.list().reset(Picture);
-    navigator.list().append(Picture);
+    FakeSettings settings;
+    Navigator navigator(window, launcher, settings);
+    navigator.resetList(Picture);
+    navigator.append(Picture);
     navigator.setTriggerCommand(command);
     navigator.showNext();
     const QStringList pieces = ProcessLauncher::splitCommandLine(command);
