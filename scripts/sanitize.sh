@@ -14,7 +14,8 @@ if [[ ${1:-} == --unit ]]; then
   unit=1
   shift
 fi
-scripts/setup.sh --no-build tests fuzz
+# The unit tests alone need no clang: that is for the fuzz runs after the whole suite.
+if ((unit)); then scripts/setup.sh --no-build tests; else scripts/setup.sh --no-build tests fuzz; fi
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVA_SANITIZE=ON -DKORVA_WERROR=ON >/dev/null
 target=all
 ((unit)) && target=unit_tests
