@@ -8,6 +8,7 @@
 # measuring. The probe and the fixtures are built into build/bench-flow.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/common.sh
 busy=0
 if [ "${1:-}" = --busy ]; then busy=1; shift; fi
 starts=${1:-3}
@@ -26,20 +27,9 @@ for size in 1920x1080 1280x720; do
   done
 done
 
-"$bin/korva-main" init >/dev/null
-"$bin/korva-main" set Addon.Dovodi "$(pwd)/$bin" >/dev/null
-export KORVA_SITE_BASE=http://127.0.0.1:9
+prepare_settings
+start_spinner_if_busy
 
-spinner=""
-stop_spinner() { [ -z "$spinner" ] || { kill "$spinner" 2>/dev/null; wait "$spinner" 2>/dev/null || true; }; }
-trap stop_spinner EXIT
-if [ "$busy" = 1 ]; then
-  nice -n 19 sh -c 'while :; do :; done' &
-  spinner=$!
-fi
-
-median() { sort -n | awk '{a[NR]=$1} END {if (NR==0) print "nan"; else if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
-field() { tr ' ' '\n' | sed -n "s/^$1=//p"; }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 declare -A lines

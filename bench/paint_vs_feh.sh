@@ -14,6 +14,7 @@
 # built into build/bench-paint.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/common.sh
 busy=0
 if [ "${1:-}" = --busy ]; then busy=1; shift; fi
 rounds=${1:-7}
@@ -35,24 +36,10 @@ for c in red lime blue; do
   [ -s "$out/next-$c.jpg" ] || convert -size 4000x3000 "xc:$c" -quality 90 "$out/next-$c.jpg"
 done
 
-# The program opens only after the main application's first run, and as after an earlier
-# start of its own (no greeting).
-"$bin/korva-main" init >/dev/null
-"$bin/korva-main" set Addon.Dovodi "$(pwd)/$bin" >/dev/null
-export KORVA_SITE_BASE=http://127.0.0.1:9
+prepare_settings
+start_spinner_if_busy
 
-spinner=""
-stop_spinner() { [ -z "$spinner" ] || { kill "$spinner" 2>/dev/null; wait "$spinner" 2>/dev/null || true; }; }
-trap stop_spinner EXIT
-if [ "$busy" = 1 ]; then
-  nice -n 19 sh -c 'while :; do :; done' &
-  spinner=$!
-fi
-
-median() { sort -n | awk '{a[NR]=$1} END {if (NR==0) print "nan"; else if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {print (b > 0 ? a / b : 0)}'; }
 lesser() { awk -v a="$1" -v b="$2" 'BEGIN {print (b > 0 && (b < a || a <= 0) ? b : a)}'; }
-field() { tr ' ' '\n' | sed -n "s/^$1=//p"; }
 
 # korvacm shows a picture larger than the screen from its top-left corner (red block A); the
 # others centre it, whole or scaled to fit (red block B).

@@ -12,6 +12,7 @@
 # checkout); KORVACM at another build of the program to measure (default build/bin/korvacm).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/common.sh
 rounds=${1:-7}
 files=${2:-100000}
 probe_src=${PAINTPROBE:-$(cd .. && pwd)/shared/tools/paintprobe}
@@ -61,9 +62,6 @@ trap 'kill "$site_pid" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [ -s "$site_log" ] && break; sleep 0.05; done
 export KORVA_SITE_BASE=$(head -n1 "$site_log")
 
-median() { sort -n | awk '{a[NR]=$1} END {if (NR==0) print "nan"; else if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {print (b > 0 ? a / b : 0)}'; }
-field() { tr ' ' '\n' | sed -n "s/^$1=//p"; }
 paint() { "$out/firstpaint" -q -p 200,200 -T 30000 -- "$korvacm" "$@" | field paint_ms || echo nan; }
 today=$(date +%Y%m%d)
 yesterday=$(date -d yesterday +%Y%m%d)

@@ -14,4 +14,14 @@ QString folder();
 // the log.
 void *entry(const char *module, const char *name);
 
+// The table of functions a module's entry point hands out (an entry point takes nothing and
+// returns the table); nullptr when the module or its entry point is missing.
+template <typename Api>
+const Api *api(const char *module, const char *entryPoint)
+{
+    using Entry = const Api *(*)();
+    const auto found = reinterpret_cast<Entry>(entry(module, entryPoint));
+    return found ? found() : nullptr;
+}
+
 } // namespace ProgramModules

@@ -6,11 +6,7 @@ namespace PrintModule {
 
 const Api *api()
 {
-    using Entry = const Api *(*)();
-    static const Api *const loaded = [] {
-        const auto entry = reinterpret_cast<Entry>(ProgramModules::entry(ModuleName, EntryPoint));
-        return entry ? entry() : nullptr;
-    }();
+    static const Api *const loaded = ProgramModules::api<Api>(ModuleName, EntryPoint);
     return loaded;
 }
 

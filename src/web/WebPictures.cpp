@@ -1,6 +1,5 @@
 #include "web/WebPictures.h"
 
-#include "web/WebAddress.h"
 #include "web/WebClient.h"
 
 WebPictures::WebPictures(WebClient &web, QObject *parent) : QObject(parent), m_web(web)
@@ -9,11 +8,6 @@ WebPictures::WebPictures(WebClient &web, QObject *parent) : QObject(parent), m_w
     connect(&m_download, &KorvaPix::downloadComplete, this,
             [this] { emit arrived(KorvaPix::decodePicture(m_download.bytes())); });
     connect(&m_download, &KorvaPix::downloadFailed, this, &WebPictures::failed);
-}
-
-bool WebPictures::arrivesLater(const QString &address)
-{
-    return fetchedInBackground(address);
 }
 
 void WebPictures::startDownload(const QString &address)

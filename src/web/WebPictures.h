@@ -7,16 +7,14 @@
 
 class WebClient;
 
-// Pictures from web addresses, for the picture loader. A JPEG comes through the background
-// download and arrives later, as arrived() or failed(); only the last download asked for
-// arrives. Any other picture is fetched at once into a temporary file.
+// Pictures from web addresses, for the picture loader. A JPEG (fetchedInBackground) comes
+// through the background download and arrives later, as arrived() or failed(); only the
+// last download asked for arrives. Any other picture is fetched at once into a temporary file.
 class WebPictures final : public QObject {
     Q_OBJECT
 public:
     explicit WebPictures(WebClient &web, QObject *parent = nullptr);
 
-    // Whether the address comes through the background download.
-    static bool arrivesLater(const QString &address);
     void startDownload(const QString &address);
     // The picture fetched now, in a temporary file the caller removes; empty when it failed.
     QString fetchNow(const QString &address);

@@ -7,6 +7,7 @@
 #include "base/JpegDecoder.h"
 #include "base/PictureDecoder.h"
 #include "content/Navigator.h"
+#include "web/WebAddress.h"
 #include "web/WebPictures.h"
 #include "window/DisplaySurface.h"
 #include "window/FlowView.h"
@@ -16,14 +17,12 @@
 #include <QImageReader>
 #include <QScreen>
 
-bool PictureLoader::loadLocal(const QString &path, QImage &into, bool *overWhite)
+bool PictureLoader::loadLocal(const QString &path, QImage &into)
 {
     const QString ext = FileHelpers::fileExtension(path.toLower());
     // Web pictures fetched at once arrive as ".tmp" files of any format; like PNGs they are
     // flattened over white, so a transparent download never shows the previous picture.
     const bool flatten = ext == QLatin1String(".tmp") || ext == QLatin1String(".png");
-    if (overWhite)
-        *overWhite = flatten;
     if (flatten)
         return PictureDecoder::loadOverBackground(path, White, into);
     if (path.isEmpty()) {
@@ -210,8 +209,7 @@ bool PictureLoader::showFile(const QString &path)
         m_surface.setStagedPicture(std::move(*staged));
     } else {
         QImage picture;
-        bool overWhite = false;
-        if (!loadLocal(path, picture, &overWhite)) {
+        if (!loadLocal(path, picture)) {
             qCInfo(windowLog).noquote() << "cannot show" << path << "- the window keeps its picture";
             return false;
         }
@@ -224,7 +222,7 @@ bool PictureLoader::showFile(const QString &path)
 
 bool PictureLoader::showWebPicture(const QString &address)
 {
-    if (WebPictures::arrivesLater(address)) {
+    if (fetchedInBackground(address)) {
         m_web.startDownload(address);
         emit webPictureShown(address);
         return true;
@@ -274,7 +272,7 @@ void PictureLoader::webPictureFailed()
 
 void PictureLoader::fetchIncoming(const QString &address)
 {
-    if (WebPictures::arrivesLater(address)) {
+    if (fetchedInBackground(address)) {
         m_web.startDownload(address);
         return;
     }

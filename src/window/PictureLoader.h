@@ -51,7 +51,7 @@ public:
 
     // The loaders: ".png" and ".tmp" files over white, everything else the usual road.
     // An empty name gives an empty picture, as the usual loader does.
-    static bool loadLocal(const QString &path, QImage &into, bool *overWhite = nullptr);
+    static bool loadLocal(const QString &path, QImage &into);
     // A staged decode for a picture far larger than the screen (the one a start began, for
     // its picture); empty for the usual road.
     static std::optional<StagedDecode> stagedDecode(const QString &path);

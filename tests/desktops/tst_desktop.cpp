@@ -3,6 +3,7 @@
 // session with XWayland) and every case here runs in it, checked from outside with xdotool,
 // xprop, xwininfo and screenshots of the screen as the window manager shows it.
 #include "E2e.h"
+#include "StandInService.h"
 #include "KorvaSite.h"
 
 #include <QBuffer>
@@ -145,45 +146,6 @@ QByteArray png(const QImage &image)
 {
     return encoded(image, "png");
 }
-
-// A stand-in service of tests/tools on the session's bus, until the object goes.
-struct StandIn {
-    QProcess process;
-    QString log;
-
-    StandIn(const QString &script, const QString &logPath, const QStringList &options) : log(logPath)
-    {
-        process.start(QStringLiteral("/usr/bin/python3"),
-                      QStringList{QStringLiteral(KORVA_SOURCE_DIR "/tests/tools/") + script, log} + options);
-    }
-    ~StandIn()
-    {
-        process.terminate();
-        if (!process.waitForFinished(3000))
-            process.kill();
-        process.waitForFinished(1000);
-    }
-    bool ready()
-    {
-        QByteArray out;
-        waitFor([&] {
-            out += process.readAllStandardOutput();
-            return out.contains("ready") || process.state() == QProcess::NotRunning;
-        });
-        return out.contains("ready");
-    }
-    QStringList calls() const
-    {
-        QFile file(log);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-    bool callsAre(const QStringList &expected) const
-    {
-        return waitFor([&] { return calls() == expected; });
-    }
-};
 
 } // namespace
 
@@ -377,13 +339,7 @@ private slots:
     {
         if (waylandSession())
             QSKIP("XWayland's monitors are the compositor's; xrandr cannot split its screen");
-        const QString mm = QStringLiteral("960/254x1080/286");
-        x({QStringLiteral("xrandr"), QStringLiteral("--setmonitor"), QStringLiteral("L"), mm + QStringLiteral("+0+0"), QStringLiteral("none")});
-        x({QStringLiteral("xrandr"), QStringLiteral("--setmonitor"), QStringLiteral("R"), mm + QStringLiteral("+960+0"), QStringLiteral("none")});
-        auto cleanup = qScopeGuard([] {
-            x({QStringLiteral("xrandr"), QStringLiteral("--delmonitor"), QStringLiteral("L")});
-            x({QStringLiteral("xrandr"), QStringLiteral("--delmonitor"), QStringLiteral("R")});
-        });
+        const SplitMonitors monitors;
         setNumLock(true);
         Started s(QList<QImage>{quarters(200, 100)}, {QStringLiteral("xy=100,100")});
         QVERIFY(s.isAt({100, 100, 200, 100}));
@@ -474,7 +430,7 @@ private slots:
         const bool gnome = desktop().startsWith(QLatin1String("mutter"));
         Sandbox box;
         box.initMain();
-        StandIn service(QStringLiteral("screensaver_standin.py"), box.path(QStringLiteral("saver.log")),
+        StandInService service(QStringLiteral("screensaver_standin.py"), box.path(QStringLiteral("saver.log")),
                         gnome ? QStringList{QStringLiteral("--gnome")} : QStringList{});
         QVERIFY(service.ready());
         const QString picture = box.path(QStringLiteral("pic.bmp"));
@@ -509,7 +465,7 @@ private slots:
         }
         const QString shot = box.path(QStringLiteral("screen.png"));
         QVERIFY(screen.save(shot));
-        StandIn portal(QStringLiteral("portal_standin.py"), box.path(QStringLiteral("portal.log")),
+        StandInService portal(QStringLiteral("portal_standin.py"), box.path(QStringLiteral("portal.log")),
                        {QStringLiteral("--screenshot"), shot});
         QVERIFY(portal.ready());
         Program mirror(box, binPath(QStringLiteral("korvacm")), {QStringLiteral("desktop"), QStringLiteral("-1")});

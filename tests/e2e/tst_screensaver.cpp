@@ -3,58 +3,12 @@
 // and lets go when it stops or the window closes; without any the program says so once and
 // goes on. Runs on a private session bus (dbus-run-session) with stand-in services.
 #include "E2e.h"
+#include "StandInService.h"
 
 #include <QFile>
 #include <QTest>
 
 using namespace e2e;
-
-namespace {
-
-struct StandIn {
-    QProcess process;
-    QString log;
-
-    // 'script' and its options from tests/tools: screensaver_standin.py [--gnome] or
-    // portal_standin.py.
-    explicit StandIn(const Sandbox &box, const QString &script = QStringLiteral("screensaver_standin.py"),
-                     const QStringList &options = {})
-        : log(box.path(QStringLiteral("screensaver.log")))
-    {
-        // Debian's own interpreter: the D-Bus bindings come as its packages.
-        process.start(QStringLiteral("/usr/bin/python3"),
-                      QStringList{QStringLiteral(KORVA_SOURCE_DIR "/tests/tools/") + script, log} + options);
-    }
-    ~StandIn()
-    {
-        process.terminate();
-        if (!process.waitForFinished(3000))
-            process.kill();
-        process.waitForFinished(1000);
-    }
-    bool ready()
-    {
-        QByteArray out;
-        waitFor([&] {
-            out += process.readAllStandardOutput();
-            return out.contains("ready") || process.state() == QProcess::NotRunning;
-        });
-        return out.contains("ready");
-    }
-    QStringList calls() const
-    {
-        QFile file(log);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-    bool callsAre(const QStringList &expected) const
-    {
-        return waitFor([&] { return calls() == expected; });
-    }
-};
-
-} // namespace
 
 class TestScreenSaver : public QObject {
     Q_OBJECT
@@ -119,7 +73,7 @@ private slots:
         QFETCH(QStringList, calls);
         Sandbox box;
         box.initMain();
-        StandIn service(box, script, options);
+        StandInService service(script, box.path(QStringLiteral("screensaver.log")), options);
         QVERIFY(service.ready());
         const QString picture = box.path(QStringLiteral("pic.bmp"));
         solid(QSize(200, 150), Qt::red).save(picture);
@@ -144,7 +98,7 @@ private slots:
     {
         Sandbox box;
         box.initMain();
-        StandIn service(box);
+        StandInService service(QStringLiteral("screensaver_standin.py"), box.path(QStringLiteral("screensaver.log")));
         QVERIFY(service.ready());
         const QString picture = box.path(QStringLiteral("pic.bmp"));
         solid(QSize(200, 150), Qt::blue).save(picture);

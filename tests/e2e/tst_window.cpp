@@ -179,13 +179,7 @@ private slots:
 
     void movesToTheSecondMonitor()
     {
-        const QString mm = QStringLiteral("960/254x1080/286");
-        x({QStringLiteral("xrandr"), QStringLiteral("--setmonitor"), QStringLiteral("L"), mm + QStringLiteral("+0+0"), QStringLiteral("none")});
-        x({QStringLiteral("xrandr"), QStringLiteral("--setmonitor"), QStringLiteral("R"), mm + QStringLiteral("+960+0"), QStringLiteral("none")});
-        auto cleanup = qScopeGuard([] {
-            x({QStringLiteral("xrandr"), QStringLiteral("--delmonitor"), QStringLiteral("L")});
-            x({QStringLiteral("xrandr"), QStringLiteral("--delmonitor"), QStringLiteral("R")});
-        });
+        const SplitMonitors monitors;
         setNumLock(true);
         Started s(quarters(200, 100), {QStringLiteral("xy=100,100")});
         QVERIFY(waitFor([&] { return s.geometryNow().topLeft() == QPoint(100, 100); }));

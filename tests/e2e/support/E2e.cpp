@@ -1,5 +1,7 @@
 #include "E2e.h"
 
+#include <array>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -165,42 +167,53 @@ RunResult x(const QStringList &command, int timeoutMs)
     return r;
 }
 
-QRect geometry(const QString &window)
+namespace {
+// A rectangle from a tool's "NAME<separator>VALUE" lines, one name for each of x, y, width
+// and height.
+QRect rectFromLines(const QString &text, QChar separator, const std::array<QLatin1String, 4> &names)
 {
-    const RunResult r = x({QStringLiteral("xdotool"), QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
     QRect g;
-    for (const QString &line : r.out.split(u'\n')) {
-        const QString name = line.section(u'=', 0, 0);
-        const int v = line.section(u'=', 1).toInt();
-        if (name == QLatin1String("X"))
+    for (const QString &line : text.split(u'\n')) {
+        const QString name = line.section(separator, 0, 0).trimmed();
+        const int v = line.section(separator, 1).trimmed().toInt();
+        if (name == names[0])
             g.moveLeft(v);
-        else if (name == QLatin1String("Y"))
+        else if (name == names[1])
             g.moveTop(v);
-        else if (name == QLatin1String("WIDTH"))
+        else if (name == names[2])
             g.setWidth(v);
-        else if (name == QLatin1String("HEIGHT"))
+        else if (name == names[3])
             g.setHeight(v);
     }
     return g;
+}
+} // namespace
+
+QRect geometry(const QString &window)
+{
+    const RunResult r = x({QStringLiteral("xdotool"), QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    return rectFromLines(r.out, u'=', {QLatin1String("X"), QLatin1String("Y"), QLatin1String("WIDTH"), QLatin1String("HEIGHT")});
+}
+
+SplitMonitors::SplitMonitors()
+{
+    const QString mm = QStringLiteral("960/254x1080/286");
+    x({QStringLiteral("xrandr"), QStringLiteral("--setmonitor"), QStringLiteral("L"), mm + QStringLiteral("+0+0"), QStringLiteral("none")});
+    x({QStringLiteral("xrandr"), QStringLiteral("--setmonitor"), QStringLiteral("R"), mm + QStringLiteral("+960+0"), QStringLiteral("none")});
+}
+
+SplitMonitors::~SplitMonitors()
+{
+    x({QStringLiteral("xrandr"), QStringLiteral("--delmonitor"), QStringLiteral("L")});
+    x({QStringLiteral("xrandr"), QStringLiteral("--delmonitor"), QStringLiteral("R")});
 }
 
 QRect absoluteGeometry(const QString &window)
 {
     const RunResult r = x({QStringLiteral("xwininfo"), QStringLiteral("-id"), window});
-    QRect g;
-    for (const QString &line : r.out.split(u'\n')) {
-        const QString name = line.section(u':', 0, 0).trimmed();
-        const int v = line.section(u':', 1).trimmed().toInt();
-        if (name == QLatin1String("Absolute upper-left X"))
-            g.moveLeft(v);
-        else if (name == QLatin1String("Absolute upper-left Y"))
-            g.moveTop(v);
-        else if (name == QLatin1String("Width"))
-            g.setWidth(v);
-        else if (name == QLatin1String("Height"))
-            g.setHeight(v);
-    }
-    return g;
+    return rectFromLines(r.out, u':',
+                         {QLatin1String("Absolute upper-left X"), QLatin1String("Absolute upper-left Y"),
+                          QLatin1String("Width"), QLatin1String("Height")});
 }
 
 QStringList windowState(const QString &window)

@@ -101,6 +101,15 @@ QImage grabScreen();
 // Whether the X server shows its whole screen to a client (XWayland shows only windows).
 bool screenReadable();
 
+// The screen as two monitors side by side, L at 0,0 and R at 960,0, each 960 × 1080, until
+// the object goes.
+struct SplitMonitors {
+    SplitMonitors();
+    ~SplitMonitors();
+    SplitMonitors(const SplitMonitors &) = delete;
+    SplitMonitors &operator=(const SplitMonitors &) = delete;
+};
+
 // Waits for a condition while letting events run; true when it came in time.
 template <typename F>
 bool waitFor(F condition, int timeoutMs = 10000);
