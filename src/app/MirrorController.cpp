@@ -35,6 +35,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
+
+#include <utility>
 
 MirrorController::MirrorController(MirrorServices services, MirrorWidgets widgets, WindowRegistry &registry,
                                    bool isClone)
@@ -128,6 +131,7 @@ MirrorController::~MirrorController()
 {
     // The panel works on the subsystems here, which go before the window's children do.
     delete m_searchPanel;
+    m_widgets.pictureBox.painted = nullptr;
 }
 
 void MirrorController::wireMouse()
@@ -150,7 +154,9 @@ bool MirrorController::load(const QString &commandLine)
     StartupServices services{m_services.settings, m_services.system, m_services.clock,
                              [this](const QString &address) { return m_services.web.fetchText(address); },
                              m_services.sites,
-                             [this](const QString &address) { m_services.web.sendWithoutWaiting(address); }};
+                             [this](const QString &address) {
+                                 afterFirstPaint([this, address] { m_services.web.sendWithoutWaiting(address); });
+                             }};
     m_startup = std::make_unique<Startup>(services, *this, m_facts, m_services.program);
     m_startBatch = std::make_unique<SettingsBatch>(dynamic_cast<FileSettingsStore *>(&m_services.settings));
     m_loading = true;
@@ -160,6 +166,29 @@ bool MirrorController::load(const QString &commandLine)
     m_listener.setComputerName(m_facts.computerName);
     // A window closed (the idle exit) or a program ended while the start waited does not run.
     return run && !m_unloaded && !m_ending;
+}
+
+void MirrorController::afterFirstPaint(std::function<void()> work)
+{
+    if (m_firstPaintPassed) {
+        work();
+        return;
+    }
+    m_afterFirstPaint.push_back(std::move(work));
+    if (m_afterFirstPaint.size() > 1)
+        return;
+    // Run on the turn after the paint, so the picture reaches the screen first; a window that
+    // shows nothing (a hidden start) runs the work a little later all the same.
+    auto run = [this] {
+        if (m_firstPaintPassed)
+            return;
+        m_firstPaintPassed = true;
+        m_widgets.pictureBox.painted = nullptr;
+        for (auto &waiting : std::exchange(m_afterFirstPaint, {}))
+            waiting();
+    };
+    m_widgets.pictureBox.painted = [this, run] { QTimer::singleShot(0, this, run); };
+    QTimer::singleShot(FirstPaintPatienceMs, this, run);
 }
 
 void MirrorController::showAsClone(const QString &source)

@@ -27,7 +27,9 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QKeyEvent;
 class QLabel;
@@ -225,6 +227,10 @@ private:
     void wireListener();
     void wireWebPictures();
     void endStartBatch();
+    // Work the first picture does not need (the day's usage report, which loads the network
+    // module) waits until that picture has been painted.
+    void afterFirstPaint(std::function<void()> work);
+    static constexpr int FirstPaintPatienceMs = 2000;
 
     MirrorServices m_services;
     MirrorWidgets m_widgets;
@@ -258,6 +264,8 @@ private:
     bool m_ending = false;
     bool m_loading = false; // the start-up sequence runs
     bool m_unloaded = false;
+    bool m_firstPaintPassed = false;
+    std::vector<std::function<void()>> m_afterFirstPaint;
 
     // Clears this window's ID in the settings and deletes its command file, when the
     // settings name this process.

@@ -194,6 +194,8 @@ void PictureView::paintEvent(QPaintEvent *event)
         painter.drawImage(m_partRect.topLeft(), m_part);
     else
         painter.drawImage(0, 0, m_picture);
+    if (painted)
+        painted();
 }
 
 void PictureView::watchWholeDecode()

@@ -37,6 +37,8 @@ public:
 
     MouseRelay mouse;
     std::function<void()> resized;
+    // Called after each paint while set.
+    std::function<void()> painted;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -210,6 +210,23 @@ private slots:
         const ContentEntry &entry = rig.controller().navigator().list().current();
         QVERIFY(entry.widthTwips > 0 && entry.heightTwips > 0);
     }
+
+    // The day's usage report loads the network module: it is sent once the first picture is
+    // on screen, not before.
+    void theUsageReportWaitsForTheFirstPaint()
+    {
+        WindowRig rig;
+        auto reports = [&] {
+            return rig.web.asked.filter(QLatin1String(WebPath::UsageReport)).size();
+        };
+        rig.window = rig.registry->openFirst(rig.picture(QStringLiteral("a.png"), {200, 100}, Qt::red));
+        QVERIFY(rig.window);
+        QCoreApplication::processEvents();
+        QCOMPARE(reports(), 0);
+        rig.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window));
+        QTRY_COMPARE(reports(), 1);
+    }
 };
 
 QTEST_MAIN(TestWindow)
