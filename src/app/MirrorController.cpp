@@ -39,7 +39,7 @@
 MirrorController::MirrorController(MirrorServices services, MirrorWidgets widgets, WindowRegistry &registry,
                                    bool isClone)
     : m_services(std::move(services)), m_widgets(widgets), m_registry(registry),
-      m_navigator(*this, m_services.launcher, m_services.settings),
+      m_navigator(m_services.launcher, m_services.settings, m_services.sites.product + QLatin1String(WebPath::Splash)),
       m_surface(m_facts, m_navigator, m_pens, m_services.system, widgets.window, widgets.pictureBox,
                 widgets.thumbnailBox, *this),
       m_behaviours(widgets.window, widgets.pictureBox, widgets.thumbnailBox, m_surface),
@@ -50,7 +50,7 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
       m_flow(m_navigator, *this, m_services.clock), m_saverHold(m_services.screenSaver, QStringLiteral("Korva Dovodi")),
       m_lists(m_navigator, *this),
       m_programs(m_services.launcher, m_services.system),
-      m_searchPanel(new SearchPanel({widgets.window, widgets.pictureBox, m_surface, m_lists, m_navigator,
+      m_searchPanel(new SearchPanel({widgets.window, widgets.pictureBox, m_surface, m_lists,
                                      m_services.settings, m_services.system,
                                      m_services.sites.product + QLatin1String(WebPath::Help)})),
       m_flags(widgets.window, m_services.web, m_services.sites.flag, [this] { return m_navigator.currentSource(); }),
@@ -70,6 +70,16 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     connect(&m_behaviours, &WindowBehaviours::hidden, &m_slideshow, &Slideshow::hidden);
     connect(&m_behaviours, &WindowBehaviours::unhidden, &m_slideshow, &Slideshow::unhidden);
     m_navigator.setTransition(&m_flow);
+    // The one way a picture comes on show from the list: the navigator says which, and how.
+    connect(&m_navigator, &Navigator::currentShown, this, [this](const QString &source, Navigator::ShowFit fit) {
+        if (fit != Navigator::ShowFit::FitOnly) {
+            m_loader.loadPicture(source);
+            m_flags.pictureShown();
+        }
+        if (fit != Navigator::ShowFit::NoFit)
+            m_surface.fitWindow();
+    });
+    connect(&m_navigator, &Navigator::entryRemoved, this, &MirrorController::refreshCaption);
     // A running slideshow keeps the desktop awake; stopping, pausing or hiding lets it rest.
     connect(&m_slideshow, &Slideshow::runningChanged, this,
             [this](bool running) { m_saverHold.setHeld(running, QStringLiteral("Slideshow")); });
@@ -151,7 +161,7 @@ bool MirrorController::load(const QString &commandLine)
                              [this](const QString &address) { return m_services.web.fetchText(address); },
                              m_services.sites,
                              [this](const QString &address) { m_services.web.sendWithoutWaiting(address); }};
-    m_startup = std::make_unique<Startup>(services, *this, m_facts, m_services.program);
+    m_startup = std::make_unique<Startup>(services, *this, m_navigator, m_facts, m_services.program);
     m_startBatch = std::make_unique<SettingsBatch>(dynamic_cast<FileSettingsStore *>(&m_services.settings));
     m_loading = true;
     const bool run = m_startup->load(commandLine) == Startup::Outcome::Run;
@@ -165,8 +175,7 @@ bool MirrorController::load(const QString &commandLine)
 void MirrorController::showAsClone(const QString &source)
 {
     m_navigator.resetList(source);
-    loadPicture(source);
-    fitWindow();
+    m_navigator.showCurrent();
     m_behaviours.startPlaced();
 }
 
@@ -237,25 +246,9 @@ void MirrorController::releaseIdentity()
 
 // ---- Pictures and the surface
 
-void MirrorController::loadPicture(const QString &source)
-{
-    m_loader.loadPicture(source);
-    m_flags.pictureShown();
-}
-
-void MirrorController::fitWindow()
-{
-    m_surface.fitWindow();
-}
-
 void MirrorController::centreWindow()
 {
     m_surface.centreWindow();
-}
-
-QString MirrorController::splashAddress() const
-{
-    return m_services.sites.product + QLatin1String(WebPath::Splash);
 }
 
 std::optional<QString> MirrorController::fillVariables(const QString &text)
@@ -424,7 +417,7 @@ void MirrorController::finishFlow()
         if (m_navigator.list().current().zoomed)
             m_surface.keepLoadedCopy();
     }
-    fitWindow();
+    m_surface.fitWindow();
     if (m_facts.kioskMode)
         centreWindow();
     const ContentList &list = m_navigator.list();
@@ -528,11 +521,6 @@ QString MirrorController::sendToFileList(const QString &text)
     return ListSources::sendToFileList(text);
 }
 
-void MirrorController::resetList(const QString &source)
-{
-    m_navigator.resetList(source);
-}
-
 void MirrorController::loadSendToList(const QString &files)
 {
     m_lists.loadSendToList(files);
@@ -571,7 +559,7 @@ void MirrorController::showTextCaption(const QString &text)
     m_annotations.showText(text);
     const QSize label = m_annotations.textSize();
     m_widgets.pictureBox.resize(label.width() + Twips::toPixelsX(1000), label.height() + Twips::toPixelsY(500));
-    fitWindow();
+    m_surface.fitWindow();
 }
 
 QString MirrorController::clipboardText() const
@@ -585,7 +573,7 @@ bool MirrorController::showClipboardBitmap()
     if (image.isNull())
         return false;
     m_surface.setPicture(std::move(image));
-    fitWindow();
+    m_surface.fitWindow();
     return true;
 }
 
@@ -640,7 +628,7 @@ void MirrorController::showSnapshot(const QImage &picture, const QString &file)
 {
     m_navigator.setCurrentSource(file);
     m_surface.setPicture(QImage(picture));
-    fitWindow();
+    m_surface.fitWindow();
 }
 
 QString MirrorController::programFolder() const
@@ -775,10 +763,7 @@ QString MirrorController::keywordUrl() const
 
 bool MirrorController::loadFolder(const QString &pattern)
 {
-    if (!m_lists.loadImages(pattern, false))
-        return false;
-    m_navigator.setCurrentIndex(0);
-    return true;
+    return m_lists.loadImages(pattern, false);
 }
 
 void MirrorController::pasteAddress(const QString &address)

@@ -75,7 +75,6 @@ struct MirrorWidgets {
 // One per window: owns the window's subsystems, wires them together and answers what each
 // asks of the rest of the window. The widget hands it every event.
 class MirrorController final : public QObject,
-                               public NavigationHost,
                                public PictureHost,
                                public SurfaceHost,
                                public SlideshowHost,
@@ -121,11 +120,8 @@ public:
     void processEnding();
     CommandListener &listener() { return m_listener; }
 
-    // Navigation, picture, surface, slideshow, start-up and list hosts
-    void loadPicture(const QString &source) override;
-    void fitWindow() override;
+    // Picture, surface, slideshow, start-up and list hosts
     void centreWindow() override;
-    QString splashAddress() const override;
     std::optional<QString> fillVariables(const QString &text) override;
     bool expandVariables(QString &text) override;
     bool fetchWebPicture(QString &address) override;
@@ -163,7 +159,6 @@ public:
     void reflectUrlList(const QString &listFile, const QString &dateSuffix, bool useFirefox,
                         bool useSnapshotTool) override;
     QString sendToFileList(const QString &text) override;
-    void resetList(const QString &source) override;
     void loadSendToList(const QString &files) override;
     bool loadImages(const QString &pattern, bool subFolders) override;
     void loadPlayList(const QString &file, const QString &text) override;

@@ -17,6 +17,7 @@
 #include "base/FileHelpers.h"
 #include "config/StartupFacts.h"
 #include "content/ContentList.h"
+#include "content/Navigator.h"
 
 #include <QFileInfo>
 
@@ -330,7 +331,7 @@ void Startup::firstLoad()
             m_sendToList.clear();
     }
     m_target.remove(u'"');
-    m_host.resetList(m_target);
+    m_navigator.resetList(m_target);
 
     // The first picture
     if (!m_sendToList.isEmpty()) {
@@ -346,7 +347,7 @@ void Startup::firstLoad()
     } else if (commandWord) {
         m_host.setWindowVisible(true);
     } else {
-        m_host.loadPicture(m_target);
+        m_navigator.showCurrent(Navigator::ShowFit::NoFit);
         m_host.setWindowVisible(true);
     }
     m_fallbackNeeded = m_fallbackNeeded || commandWord;

@@ -19,7 +19,7 @@
 #include <QStringList>
 #include <QWidget>
 
-struct SurfaceFixture : NavigationHost, SurfaceHost, PictureHost {
+struct SurfaceFixture : SurfaceHost, PictureHost {
     QStringList calls;
     bool autoScrolling = false;
 
@@ -27,7 +27,7 @@ struct SurfaceFixture : NavigationHost, SurfaceHost, PictureHost {
     FakeLauncher launcher;
     FakeSystemInfo system;
     FakeSettings settings;
-    Navigator nav{*this, launcher, settings};
+    Navigator nav{launcher, settings, QStringLiteral("http://site/splash.png")};
     const ContentList &list = nav.list();
     Pens pens;
     QWidget window;
@@ -40,12 +40,17 @@ struct SurfaceFixture : NavigationHost, SurfaceHost, PictureHost {
     WebPictures webPictures{web};
     PictureLoader loader{nav, surface, *flowView, webPictures, *this};
 
-    SurfaceFixture() { thumbnailBox->hide(); }
-
-    // Navigation host: the loader shows what the navigator asks for.
-    void loadPicture(const QString &source) override { loader.loadPicture(source); }
-    void fitWindow() override { surface.fitWindow(); }
-    QString splashAddress() const override { return QStringLiteral("http://site/splash.png"); }
+    SurfaceFixture()
+    {
+        thumbnailBox->hide();
+        // As in the window: the loader shows what the navigator announces, and the surface fits it.
+        QObject::connect(&nav, &Navigator::currentShown, &nav, [this](const QString &source, Navigator::ShowFit fit) {
+            if (fit != Navigator::ShowFit::FitOnly)
+                loader.loadPicture(source);
+            if (fit != Navigator::ShowFit::NoFit)
+                surface.fitWindow();
+        });
+    }
 
     // Surface host
     void slideOffAndClose() override { calls << QStringLiteral("slide off"); }
