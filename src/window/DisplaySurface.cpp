@@ -310,7 +310,7 @@ void DisplaySurface::setHandMode(bool on)
     }
 }
 
-bool DisplaySurface::penKey(int &key, bool firstStickerHidden)
+bool DisplaySurface::penKey(int key, bool firstStickerHidden)
 {
     if (m_pens.handleKey(key, firstStickerHidden, m_handMode))
         return true;

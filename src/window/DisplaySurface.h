@@ -31,8 +31,8 @@ public:
     virtual void stepMouseMode(int mode) = 0;
     virtual void enterPanMode() = 0;
     virtual void nudgeFixedSize(int dw, int dh, int keepWider, int keepTaller) = 0;
-    // The pen keys; true for Esc, which ends the program. 'key' may change.
-    virtual bool penKey(int &key, bool firstStickerHidden) = 0;
+    // The pen keys; true for Esc, which ends the program.
+    virtual bool penKey(int key, bool firstStickerHidden) = 0;
     virtual void toggleColourLock() = 0;
 };
 
@@ -98,7 +98,7 @@ public:
     void nudgeFixedSize(int dw, int dh, int keepWider, int keepTaller) override;
 
     // The pen keys act on the pen and show it in the cursor at once.
-    bool penKey(int &key, bool firstStickerHidden) override;
+    bool penKey(int key, bool firstStickerHidden) override;
     // The colour lock works in draw mode only.
     void toggleColourLock() override;
     bool colourLocked() const override;
