@@ -83,11 +83,14 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     // A running slideshow keeps the desktop awake; stopping, pausing or hiding lets it rest.
     connect(&m_slideshow, &Slideshow::runningChanged, this,
             [this](bool running) { m_saverHold.setHeld(running, QStringLiteral("Slideshow")); });
+    connect(&m_slideshow, &Slideshow::playSignShown, &widgets.playSign, &QWidget::setVisible);
+    connect(&m_loader, &PictureLoader::captionChanged, &widgets.window, &QWidget::setWindowTitle);
 
     m_channels = std::make_unique<Channels>(
         KeywordService::Services{m_services.settings, m_services.system, m_services.launcher, m_services.shell,
                                  m_services.web, m_facts},
         *this, m_offlineStore, widgets.window);
+    connect(&m_slideshow, &Slideshow::feedRefreshDue, &m_channels->service(), &KeywordService::refreshFeed);
     m_snapshots = std::make_unique<PageSnapshots>(
         SnapshotServices{m_facts, m_services.clock, m_offlineStore, installedRenderers(m_services.program.folder()), m_services.program.folder()},
         *this);
@@ -187,11 +190,6 @@ void MirrorController::keyPressed(const QKeyEvent &event)
     m_keys->handleKeyEvent(event);
 }
 
-void MirrorController::windowResized()
-{
-    m_surface.windowResized();
-}
-
 void MirrorController::windowActivated()
 {
     // The process that owns the window, as the window states it; this process where no X
@@ -202,11 +200,6 @@ void MirrorController::windowActivated()
     const QString id = QString::number(pid);
     m_listener.setMirrorId(id);
     m_services.settings.setValue(QLatin1String(Setting::MirrorId), id);
-}
-
-void MirrorController::droppedFiles(const QStringList &paths, const QImage &bitmap)
-{
-    m_lists.dropFiles(paths, bitmap);
 }
 
 void MirrorController::unload()
@@ -287,16 +280,11 @@ void MirrorController::hideDragText()
     m_annotations.hideText();
 }
 
-void MirrorController::setCaption(const QString &caption)
-{
-    m_widgets.window.setWindowTitle(caption);
-}
-
 void MirrorController::refreshCaption()
 {
     // An emptied list names nothing.
     const QString source = m_navigator.currentSource();
-    setCaption(source.isEmpty() ? QStringLiteral("Korva Dovodi") : captionFor(source));
+    m_widgets.window.setWindowTitle(source.isEmpty() ? QStringLiteral("Korva Dovodi") : captionFor(source));
 }
 
 void MirrorController::slideOffAndClose()
@@ -343,16 +331,6 @@ void MirrorController::showWindowMenu(const QPoint &globalPos)
 bool MirrorController::pictureReady() const
 {
     return m_loader.pictureReady();
-}
-
-void MirrorController::refreshFeed()
-{
-    m_channels->service().refreshFeed();
-}
-
-void MirrorController::showPlaySign(bool shown)
-{
-    m_widgets.playSign.setVisible(shown);
 }
 
 int MirrorController::pictureTop() const
@@ -484,11 +462,6 @@ bool MirrorController::otherInstanceRunning()
 QSize MirrorController::screenSizePx() const
 {
     return QGuiApplication::primaryScreen()->geometry().size();
-}
-
-void MirrorController::resetPens()
-{
-    m_pens.reset();
 }
 
 void MirrorController::applyStartOptions()

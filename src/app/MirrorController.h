@@ -110,9 +110,7 @@ public:
 
     // Events the widget hands on.
     void keyPressed(const QKeyEvent &event);
-    void windowResized();
     void windowActivated();
-    void droppedFiles(const QStringList &paths, const QImage &bitmap);
     // The window is closing: the share forgets it, and a clone leaves the count.
     void unload();
     // The process ends without closing the window (its display went away): only what a
@@ -127,7 +125,6 @@ public:
     bool fetchWebPicture(QString &address) override;
     void showWindow() override;
     void hideDragText() override;
-    void setCaption(const QString &caption) override;
     void slideOffAndClose() override;
     void endProgram() override;
     void refreshCaption() override;
@@ -135,8 +132,6 @@ public:
     void startAction(const QString &commandLine) override;
     void showWindowMenu(const QPoint &globalPos) override;
     bool pictureReady() const override;
-    void refreshFeed() override;
-    void showPlaySign(bool shown) override;
     int pictureTop() const override;
     int pictureHeight() const override;
     int windowHeight() const override;
@@ -153,7 +148,6 @@ public:
     bool otherInstanceRunning() override;
     QSize screenSizePx() const override;
     void setWindowVisible(bool visible) override;
-    void resetPens() override;
     void applyStartOptions() override;
     void reflectUrl(const QString &address, const QString &dateSuffix, bool useFirefox, bool useSnapshotTool) override;
     void reflectUrlList(const QString &listFile, const QString &dateSuffix, bool useFirefox,

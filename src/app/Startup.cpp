@@ -119,7 +119,6 @@ Startup::Outcome Startup::load(const QString &commandLine)
     m_dateSuffix = CommandLine::takeDateSuffix(m_target, m_services.clock.now());
     if (m_facts.isClone)
         m_target.clear();
-    m_host.resetPens();
     m_host.setWindowVisible(false);
 
     // The options; a snapshot start renders its page and ends here.

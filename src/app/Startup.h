@@ -45,7 +45,6 @@ public:
     virtual QSize screenSizePx() const = 0;
     virtual void setWindowVisible(bool visible) = 0;
     virtual std::optional<QString> fillVariables(const QString &text) = 0;
-    virtual void resetPens() = 0;
     // The options are read: the subsystems take their starting values from the facts.
     virtual void applyStartOptions() = 0;
     virtual void reflectUrl(const QString &address, const QString &dateSuffix, bool useFirefox, bool useSnapshotTool) = 0;

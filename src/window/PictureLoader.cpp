@@ -197,7 +197,7 @@ void PictureLoader::showSource(const QString &source)
     // to the first entry never keeps the caption of the picture shown before. A window of
     // one picture keeps the plain caption other programs find it by.
     if (list.currentIndex() > 0 || list.lastIndex > 0)
-        m_host.setCaption(captionFor(entry.source));
+        emit captionChanged(captionFor(entry.source));
 }
 
 bool PictureLoader::showFile(const QString &path)

@@ -21,7 +21,6 @@ public:
     virtual std::optional<QString> fillVariables(const QString &text) = 0;
     virtual void showWindow() = 0;
     virtual void hideDragText() = 0;
-    virtual void setCaption(const QString &caption) = 0;
 };
 
 // Every picture the window shows comes through here, web pictures included: those come
@@ -73,6 +72,8 @@ public:
 signals:
     // A web picture was fetched for the window (a JPEG: its download started).
     void webPictureShown(const QString &address);
+    // The window's caption names the entry just shown (the entries of a list, not a lone picture).
+    void captionChanged(const QString &caption);
 
 private:
     void showSource(const QString &source);

@@ -26,7 +26,6 @@ public:
     QSize screenSizePx() const override { return {1920, 1080}; }
     void setWindowVisible(bool) override {}
     std::optional<QString> fillVariables(const QString &text) override { return text; }
-    void resetPens() override {}
     void applyStartOptions() override { record(QStringLiteral("options")); }
     void reflectUrl(const QString &a, const QString &, bool, bool) override { record(QStringLiteral("reflectUrl ") + a); }
     void reflectUrlList(const QString &a, const QString &, bool, bool) override { record(QStringLiteral("reflectUrlList ") + a); }

@@ -59,10 +59,8 @@ struct Fixture : FlowHost, SlideshowHost {
     QSize incomingPictureSize() const override { return incomingSize; }
     void placeFlow(QPoint currentShift, QPoint incomingPos) override { placed.append({currentShift, incomingPos}); }
     void finishFlow() override { ++finishes; }
-    void refreshFeed() override {}
     void centreWindow() override {}
     void slideOffAndClose() override {}
-    void showPlaySign(bool) override {}
     int pictureTop() const override { return 0; }
     int pictureHeight() const override { return 100; }
     int windowHeight() const override { return 100; }

@@ -25,6 +25,7 @@ struct Fixture : SlideshowHost {
     {
         QObject::connect(&nav, &Navigator::currentShown, &nav,
                          [this](const QString &source) { calls << QStringLiteral("show ") + source; });
+        QObject::connect(&show, &Slideshow::feedRefreshDue, &show, [this] { calls << QStringLiteral("refresh"); });
         nav.resetList(QStringLiteral("e0"));
         for (int i = 1; i < entries; ++i)
             nav.append(QStringLiteral("e%1").arg(i));
@@ -32,10 +33,8 @@ struct Fixture : SlideshowHost {
     }
 
     bool pictureReady() const override { return ready; }
-    void refreshFeed() override { calls << QStringLiteral("refresh"); }
     void centreWindow() override { calls << QStringLiteral("centre"); }
     void slideOffAndClose() override { calls << QStringLiteral("exit"); }
-    void showPlaySign(bool) override {}
     int pictureTop() const override { return top; }
     int pictureHeight() const override { return 100; }
     int windowHeight() const override { return 100; }

@@ -43,6 +43,8 @@ struct SurfaceFixture : SurfaceHost, PictureHost {
     SurfaceFixture()
     {
         thumbnailBox->hide();
+        QObject::connect(&loader, &PictureLoader::captionChanged, &loader,
+                         [this](const QString &caption) { calls << QStringLiteral("caption ") + caption; });
         // As in the window: the loader shows what the navigator announces, and the surface fits it.
         QObject::connect(&nav, &Navigator::currentShown, &nav, [this](const QString &source, Navigator::ShowFit fit) {
             if (fit != Navigator::ShowFit::FitOnly)
@@ -69,5 +71,4 @@ struct SurfaceFixture : SurfaceHost, PictureHost {
     }
     void showWindow() override {}
     void hideDragText() override { calls << QStringLiteral("hide text"); }
-    void setCaption(const QString &caption) override { calls << QStringLiteral("caption ") + caption; }
 };
