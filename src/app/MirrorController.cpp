@@ -89,7 +89,8 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     m_channels = std::make_unique<Channels>(
         KeywordService::Services{m_services.settings, m_services.system, m_services.launcher, m_services.shell,
                                  m_services.web, m_facts},
-        *this, m_offlineStore, widgets.window);
+        *this, m_offlineStore,
+        ChannelWindow{widgets.window, widgets.pictureBox, m_navigator, m_services.program.folder()});
     connect(&m_slideshow, &Slideshow::feedRefreshDue, &m_channels->service(), &KeywordService::refreshFeed);
     m_snapshots = std::make_unique<PageSnapshots>(
         SnapshotServices{m_facts, m_services.clock, m_offlineStore, installedRenderers(m_services.program.folder()), m_services.program.folder()},
@@ -719,7 +720,7 @@ void MirrorController::keepFocus()
     m_widgets.window.activateWindow();
 }
 
-// ---- The keyword service, its panel and the dial
+// ---- The keyword service
 
 void MirrorController::keepOfflineCopy(const QString &address)
 {
@@ -762,33 +763,4 @@ void MirrorController::slideToFirst(bool forward)
     m_flow.slide(forward ? SlideTransition::FromBelow : SlideTransition::FromAbove);
 }
 
-QSize MirrorController::windowSize() const
-{
-    return m_widgets.window.size();
-}
 
-QSize MirrorController::pictureSize() const
-{
-    return m_widgets.pictureBox.size();
-}
-
-void MirrorController::setPictureSize(QSize size)
-{
-    m_widgets.pictureBox.resize(size);
-    m_widgets.window.resize(size);
-}
-
-QStringList MirrorController::listSources() const
-{
-    QStringList sources;
-    const ContentList &list = m_navigator.list();
-    for (int i = 0; i <= list.lastIndex; ++i)
-        sources << list.at(i).source;
-    return sources;
-}
-
-void MirrorController::goToNumber(const QString &typed)
-{
-    QString number = typed;
-    m_navigator.goToNumber(number);
-}

@@ -83,7 +83,7 @@ class MirrorController final : public QObject,
                                public ListHost,
                                public WindowCommands,
                                public SharingHost,
-                               public ChannelHost,
+                               public KeywordHost,
                                public SnapshotHost {
     Q_OBJECT
 public:
@@ -177,18 +177,13 @@ public:
     QString askText(const QString &prompt, const QString &title, const QString &proposed) override;
     void saveListAs(const QString &name) override;
 
-    // The keyword service's, the panel's and the dial's questions
+    // The keyword service's questions
     QString keywordUrl() const override;
     bool loadFolder(const QString &pattern) override;
     void pasteAddress(const QString &address) override;
     void loadFeed(const QStringList &entries) override;
     bool slideVertical() const override;
     void slideToFirst(bool forward) override;
-    QSize windowSize() const override;
-    QSize pictureSize() const override;
-    void setPictureSize(QSize size) override;
-    QStringList listSources() const override;
-    void goToNumber(const QString &typed) override;
 
     // The snapshots' question
     void showSnapshot(const QImage &picture, const QString &file) override;
