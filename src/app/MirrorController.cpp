@@ -85,6 +85,10 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
             [this](bool running) { m_saverHold.setHeld(running, QStringLiteral("Slideshow")); });
     connect(&m_slideshow, &Slideshow::playSignShown, &widgets.playSign, &QWidget::setVisible);
     connect(&m_loader, &PictureLoader::captionChanged, &widgets.window, &QWidget::setWindowTitle);
+    connect(&m_loader, &PictureLoader::windowMayShow, &m_behaviours, [this] { m_behaviours.setShown(true); });
+    // The click's action word and the idle exit end the window the same way.
+    connect(&m_surface, &DisplaySurface::slideOffRequested, &m_behaviours, &WindowBehaviours::slideOffAndClose);
+    connect(&m_slideshow, &Slideshow::idleExitDue, &m_behaviours, &WindowBehaviours::slideOffAndClose);
 
     m_channels = std::make_unique<Channels>(
         KeywordService::Services{m_services.settings, m_services.system, m_services.launcher, m_services.shell,
@@ -266,11 +270,6 @@ bool MirrorController::fetchWebPicture(QString &address)
     return m_loader.showWebPicture(address);
 }
 
-void MirrorController::showWindow()
-{
-    setWindowVisible(true);
-}
-
 void MirrorController::setWindowVisible(bool visible)
 {
     m_behaviours.setShown(visible);
@@ -286,11 +285,6 @@ void MirrorController::refreshCaption()
     // An emptied list names nothing.
     const QString source = m_navigator.currentSource();
     m_widgets.window.setWindowTitle(source.isEmpty() ? QStringLiteral("Korva Dovodi") : captionFor(source));
-}
-
-void MirrorController::slideOffAndClose()
-{
-    m_behaviours.slideOffAndClose();
 }
 
 void MirrorController::endProgram()

@@ -123,9 +123,7 @@ public:
     std::optional<QString> fillVariables(const QString &text) override;
     bool expandVariables(QString &text) override;
     bool fetchWebPicture(QString &address) override;
-    void showWindow() override;
     void hideDragText() override;
-    void slideOffAndClose() override;
     void endProgram() override;
     void refreshCaption() override;
     bool endAutoScroll() override;

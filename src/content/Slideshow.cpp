@@ -144,7 +144,7 @@ void Slideshow::tick()
     if (idle < m_idleExitSeconds)
         m_idleCount = 0;
     else if (m_idleExitSeconds != 0)
-        m_host.slideOffAndClose();
+        emit idleExitDue();
 }
 
 void Slideshow::slideshowStep()

@@ -25,7 +25,6 @@ public:
     // A picture is on show (a web picture may still be on its way).
     virtual bool pictureReady() const = 0;
     virtual void centreWindow() = 0;
-    virtual void slideOffAndClose() = 0;
     // The picture's place inside the window, in pixels, for auto-scroll.
     virtual int pictureTop() const = 0;
     virtual int pictureHeight() const = 0;
@@ -88,6 +87,9 @@ signals:
     void playSignShown(bool shown);
     // The feed's refresh minutes have passed at a step: the feed is to be read again.
     void feedRefreshDue();
+    // The idle exit's seconds have passed without a key or the mouse: the window slides
+    // off and closes.
+    void idleExitDue();
 
 private:
     void setOn(bool on);

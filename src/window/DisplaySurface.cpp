@@ -517,7 +517,7 @@ void DisplaySurface::doubleClick()
     const QString lower = action.toLower();
     if (!action.isEmpty() && lower != QLatin1String("animate") && lower != QLatin1String("ignore"))
         m_host.startAction(action);
-    m_host.slideOffAndClose();
+    emit slideOffRequested();
 }
 
 void DisplaySurface::thumbnailMoved()

@@ -40,7 +40,6 @@ public:
 class SurfaceHost {
 public:
     virtual ~SurfaceHost() = default;
-    virtual void slideOffAndClose() = 0;
     virtual void endProgram() = 0;
     virtual void refreshCaption() = 0;
     // Ends auto-scroll when it runs; false when it did not.
@@ -148,6 +147,8 @@ signals:
     void fitted();
     void pictureSizeChanging(int nextView);
     void normalViewRestored();
+    // The click's action word has run: the window slides off and closes.
+    void slideOffRequested();
 
 private:
     void setWindowSizePx(int width, int height);

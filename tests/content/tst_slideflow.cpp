@@ -60,7 +60,6 @@ struct Fixture : FlowHost, SlideshowHost {
     void placeFlow(QPoint currentShift, QPoint incomingPos) override { placed.append({currentShift, incomingPos}); }
     void finishFlow() override { ++finishes; }
     void centreWindow() override {}
-    void slideOffAndClose() override {}
     int pictureTop() const override { return 0; }
     int pictureHeight() const override { return 100; }
     int windowHeight() const override { return 100; }

@@ -26,6 +26,7 @@ struct Fixture : SlideshowHost {
         QObject::connect(&nav, &Navigator::currentShown, &nav,
                          [this](const QString &source) { calls << QStringLiteral("show ") + source; });
         QObject::connect(&show, &Slideshow::feedRefreshDue, &show, [this] { calls << QStringLiteral("refresh"); });
+        QObject::connect(&show, &Slideshow::idleExitDue, &show, [this] { calls << QStringLiteral("exit"); });
         nav.resetList(QStringLiteral("e0"));
         for (int i = 1; i < entries; ++i)
             nav.append(QStringLiteral("e%1").arg(i));
@@ -34,7 +35,6 @@ struct Fixture : SlideshowHost {
 
     bool pictureReady() const override { return ready; }
     void centreWindow() override { calls << QStringLiteral("centre"); }
-    void slideOffAndClose() override { calls << QStringLiteral("exit"); }
     int pictureTop() const override { return top; }
     int pictureHeight() const override { return 100; }
     int windowHeight() const override { return 100; }

@@ -43,6 +43,8 @@ struct SurfaceFixture : SurfaceHost, PictureHost {
     SurfaceFixture()
     {
         thumbnailBox->hide();
+        QObject::connect(&surface, &DisplaySurface::slideOffRequested, &surface,
+                         [this] { calls << QStringLiteral("slide off"); });
         QObject::connect(&loader, &PictureLoader::captionChanged, &loader,
                          [this](const QString &caption) { calls << QStringLiteral("caption ") + caption; });
         // As in the window: the loader shows what the navigator announces, and the surface fits it.
@@ -55,7 +57,6 @@ struct SurfaceFixture : SurfaceHost, PictureHost {
     }
 
     // Surface host
-    void slideOffAndClose() override { calls << QStringLiteral("slide off"); }
     void endProgram() override { calls << QStringLiteral("end"); }
     void refreshCaption() override {}
     bool endAutoScroll() override { return std::exchange(autoScrolling, false); }
@@ -69,6 +70,5 @@ struct SurfaceFixture : SurfaceHost, PictureHost {
             return std::nullopt;
         return QString(text).replace(QLatin1String("%x%"), QLatin1String("expanded"));
     }
-    void showWindow() override {}
     void hideDragText() override { calls << QStringLiteral("hide text"); }
 };
