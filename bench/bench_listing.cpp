@@ -20,11 +20,8 @@
 #include <unistd.h>
 
 namespace {
-class QuietHost final : public ListHost, public NavigationHost {
+class QuietHost final : public ListHost {
 public:
-    void loadPicture(const QString &) override {}
-    void fitWindow() override {}
-    QString splashAddress() const override { return {}; }
     bool expandVariables(QString &) override { return true; }
     QString clipboardText() const override { return {}; }
     void showDroppedBitmap(const QImage &) override {}
@@ -147,7 +144,7 @@ int main(int argc, char *argv[])
     QuietHost host;
     SystemLauncher launcher;
     FileSettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
-    Navigator navigator(host, launcher, settings);
+    Navigator navigator(launcher, settings, QString());
     ListSources sources(navigator, host);
     const ContentList &list = navigator.list();
     const QStringList findFlat{flat, "-maxdepth", "1", "-type", "f", "-iname", "*.jpg"};

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ListSources::sendToFileList(text);
 
     NavigatedList owner;
-    FakeListHost host;
+    FakeListHost host{owner.nav};
     ListSources sources(owner.nav, host);
     sources.loadPlayList(QStringLiteral("/nonexistent/fuzz.txt"), text);
     sources.loadPastedList(text);

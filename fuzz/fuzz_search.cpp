@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString root = folder->path();
     const QString pattern = SearchPanel::searchPattern(root, word, png);
     NavigatedList owner;
-    FakeListHost host;
+    FakeListHost host{owner.nav};
     ListSources sources(owner.nav, host);
     const bool found = sources.loadImages(pattern, subFolders);
     if (owner.list.lastIndex > owner.list.upperBound() || (found && owner.list.lastIndex < 0))

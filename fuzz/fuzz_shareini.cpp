@@ -25,11 +25,8 @@ const QString Picture = QStringLiteral("/pics/a \"b\" %1 %url 'c'.jpg");
 
 QTemporaryDir *folder = nullptr;
 
-struct Window final : NavigationHost, SharingHost, KeywordHost, KeywordPanelView {
+struct Window final : SharingHost, KeywordHost, KeywordPanelView {
     QStringList folders; // the patterns a "." keyword loaded
-    void loadPicture(const QString &) override {}
-    void fitWindow() override {}
-    QString splashAddress() const override { return {}; }
     std::optional<QString> fillVariables(const QString &text) override { return text; }
     void keepFocus() override {}
     std::optional<QString> promptText(const QString &, const QString &, const QString &) override { return {}; }
@@ -60,7 +57,7 @@ void sendTo(FakeSettings &settings, const ShareIni &ini)
     FakeLauncher launcher;
     FakeWebClient web;
     FakeClock clock;
-    Navigator navigator(window, launcher, settings);
+    Navigator navigator(launcher, settings, QString());
     StartupFacts facts;
     facts.tempPath = folder->filePath(QStringLiteral("tmp/"));
     Sharing sharing({settings, launcher, web, clock}, navigator, window, facts, QStringLiteral("/opt/korva/korvacm"));
@@ -87,7 +84,7 @@ void trigger(const ShareIni &ini, const QString &keyword)
     Window window;
     FakeLauncher launcher;
     FakeSettings settings;
-    Navigator navigator(window, launcher, settings);
+    Navigator navigator(launcher, settings, QString());
     navigator.resetList(Picture);
     navigator.append(Picture);
     navigator.setTriggerCommand(command);

@@ -42,7 +42,7 @@
 MirrorController::MirrorController(MirrorServices services, MirrorWidgets widgets, WindowRegistry &registry,
                                    bool isClone)
     : m_services(std::move(services)), m_widgets(widgets), m_registry(registry),
-      m_navigator(*this, m_services.launcher, m_services.settings),
+      m_navigator(m_services.launcher, m_services.settings, m_services.sites.product + QLatin1String(WebPath::Splash)),
       m_surface(m_facts, m_navigator, m_pens, m_services.system, widgets.window, widgets.pictureBox,
                 widgets.thumbnailBox, *this),
       m_behaviours(widgets.window, widgets.pictureBox, widgets.thumbnailBox, m_surface),
@@ -53,7 +53,7 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
       m_flow(m_navigator, *this, m_services.clock), m_saverHold(m_services.screenSaver, QStringLiteral("Korva Dovodi")),
       m_lists(m_navigator, *this),
       m_programs(m_services.launcher, m_services.system),
-      m_searchPanel(new SearchPanel({widgets.window, widgets.pictureBox, m_surface, m_lists, m_navigator,
+      m_searchPanel(new SearchPanel({widgets.window, widgets.pictureBox, m_surface, m_lists,
                                      m_services.settings, m_services.system,
                                      m_services.sites.product + QLatin1String(WebPath::Help)})),
       m_flags(widgets.window, m_services.web, m_services.sites.flag, [this] { return m_navigator.currentSource(); }),
@@ -73,14 +73,32 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     connect(&m_behaviours, &WindowBehaviours::hidden, &m_slideshow, &Slideshow::hidden);
     connect(&m_behaviours, &WindowBehaviours::unhidden, &m_slideshow, &Slideshow::unhidden);
     m_navigator.setTransition(&m_flow);
+    // The one way a picture comes on show from the list: the navigator says which, and how.
+    connect(&m_navigator, &Navigator::currentShown, this, [this](const QString &source, Navigator::ShowFit fit) {
+        if (fit != Navigator::ShowFit::FitOnly) {
+            m_loader.loadPicture(source);
+            m_flags.pictureShown();
+        }
+        if (fit != Navigator::ShowFit::NoFit)
+            m_surface.fitWindow();
+    });
+    connect(&m_navigator, &Navigator::entryRemoved, this, &MirrorController::refreshCaption);
     // A running slideshow keeps the desktop awake; stopping, pausing or hiding lets it rest.
     connect(&m_slideshow, &Slideshow::runningChanged, this,
             [this](bool running) { m_saverHold.setHeld(running, QStringLiteral("Slideshow")); });
+    connect(&m_slideshow, &Slideshow::playSignShown, &widgets.playSign, &QWidget::setVisible);
+    connect(&m_loader, &PictureLoader::captionChanged, &widgets.window, &QWidget::setWindowTitle);
+    connect(&m_loader, &PictureLoader::windowMayShow, &m_behaviours, [this] { m_behaviours.setShown(true); });
+    // The click's action word and the idle exit end the window the same way.
+    connect(&m_surface, &DisplaySurface::slideOffRequested, &m_behaviours, &WindowBehaviours::slideOffAndClose);
+    connect(&m_slideshow, &Slideshow::idleExitDue, &m_behaviours, &WindowBehaviours::slideOffAndClose);
 
     m_channels = std::make_unique<Channels>(
         KeywordService::Services{m_services.settings, m_services.system, m_services.launcher, m_services.shell,
                                  m_services.web, m_facts},
-        *this, m_offlineStore, widgets.window);
+        *this, m_offlineStore,
+        ChannelWindow{widgets.window, widgets.pictureBox, m_navigator, m_services.program.folder()});
+    connect(&m_slideshow, &Slideshow::feedRefreshDue, &m_channels->service(), &KeywordService::refreshFeed);
     m_snapshots = std::make_unique<PageSnapshots>(
         SnapshotServices{m_facts, m_services.clock, m_offlineStore, installedRenderers(m_services.program.folder()), m_services.program.folder()},
         *this);
@@ -157,7 +175,7 @@ bool MirrorController::load(const QString &commandLine)
                              [this](const QString &address) {
                                  afterFirstPaint([this, address] { m_services.web.sendWithoutWaiting(address); });
                              }};
-    m_startup = std::make_unique<Startup>(services, *this, m_facts, m_services.program);
+    m_startup = std::make_unique<Startup>(services, *this, m_navigator, m_facts, m_services.program);
     m_startBatch = std::make_unique<SettingsBatch>(dynamic_cast<FileSettingsStore *>(&m_services.settings));
     m_loading = true;
     const bool run = m_startup->load(commandLine) == Startup::Outcome::Run;
@@ -194,8 +212,7 @@ void MirrorController::afterFirstPaint(std::function<void()> work)
 void MirrorController::showAsClone(const QString &source)
 {
     m_navigator.resetList(source);
-    loadPicture(source);
-    fitWindow();
+    m_navigator.showCurrent();
     m_behaviours.startPlaced();
 }
 
@@ -205,11 +222,6 @@ void MirrorController::keyPressed(const QKeyEvent &event)
 {
     m_ending = false;
     m_keys->handleKeyEvent(event);
-}
-
-void MirrorController::windowResized()
-{
-    m_surface.windowResized();
 }
 
 void MirrorController::windowActivated()
@@ -222,11 +234,6 @@ void MirrorController::windowActivated()
     const QString id = QString::number(pid);
     m_listener.setMirrorId(id);
     m_services.settings.setValue(QLatin1String(Setting::MirrorId), id);
-}
-
-void MirrorController::droppedFiles(const QStringList &paths, const QImage &bitmap)
-{
-    m_lists.dropFiles(paths, bitmap);
 }
 
 void MirrorController::unload()
@@ -266,25 +273,9 @@ void MirrorController::releaseIdentity()
 
 // ---- Pictures and the surface
 
-void MirrorController::loadPicture(const QString &source)
-{
-    m_loader.loadPicture(source);
-    m_flags.pictureShown();
-}
-
-void MirrorController::fitWindow()
-{
-    m_surface.fitWindow();
-}
-
 void MirrorController::centreWindow()
 {
     m_surface.centreWindow();
-}
-
-QString MirrorController::splashAddress() const
-{
-    return m_services.sites.product + QLatin1String(WebPath::Splash);
 }
 
 std::optional<QString> MirrorController::fillVariables(const QString &text)
@@ -308,11 +299,6 @@ bool MirrorController::fetchWebPicture(QString &address)
     return m_loader.showWebPicture(address);
 }
 
-void MirrorController::showWindow()
-{
-    setWindowVisible(true);
-}
-
 void MirrorController::setWindowVisible(bool visible)
 {
     m_behaviours.setShown(visible);
@@ -323,21 +309,11 @@ void MirrorController::hideDragText()
     m_annotations.hideText();
 }
 
-void MirrorController::setCaption(const QString &caption)
-{
-    m_widgets.window.setWindowTitle(caption);
-}
-
 void MirrorController::refreshCaption()
 {
     // An emptied list names nothing.
     const QString source = m_navigator.currentSource();
-    setCaption(source.isEmpty() ? QStringLiteral("Korva Dovodi") : captionFor(source));
-}
-
-void MirrorController::slideOffAndClose()
-{
-    m_behaviours.slideOffAndClose();
+    m_widgets.window.setWindowTitle(source.isEmpty() ? QStringLiteral("Korva Dovodi") : captionFor(source));
 }
 
 void MirrorController::endProgram()
@@ -379,16 +355,6 @@ void MirrorController::showWindowMenu(const QPoint &globalPos)
 bool MirrorController::pictureReady() const
 {
     return m_loader.pictureReady();
-}
-
-void MirrorController::refreshFeed()
-{
-    m_channels->service().refreshFeed();
-}
-
-void MirrorController::showPlaySign(bool shown)
-{
-    m_widgets.playSign.setVisible(shown);
 }
 
 int MirrorController::pictureTop() const
@@ -453,7 +419,7 @@ void MirrorController::finishFlow()
         if (m_navigator.list().current().zoomed)
             m_surface.keepLoadedCopy();
     }
-    fitWindow();
+    m_surface.fitWindow();
     if (m_facts.kioskMode)
         centreWindow();
     const ContentList &list = m_navigator.list();
@@ -522,11 +488,6 @@ QSize MirrorController::screenSizePx() const
     return QGuiApplication::primaryScreen()->geometry().size();
 }
 
-void MirrorController::resetPens()
-{
-    m_pens.reset();
-}
-
 void MirrorController::applyStartOptions()
 {
     m_navigator.setSlideHorizontal(m_facts.slideHorizontal);
@@ -555,11 +516,6 @@ void MirrorController::reflectUrlList(const QString &listFile, const QString &da
 QString MirrorController::sendToFileList(const QString &text)
 {
     return ListSources::sendToFileList(text);
-}
-
-void MirrorController::resetList(const QString &source)
-{
-    m_navigator.resetList(source);
 }
 
 void MirrorController::loadSendToList(const QString &files)
@@ -600,7 +556,7 @@ void MirrorController::showTextCaption(const QString &text)
     m_annotations.showText(text);
     const QSize label = m_annotations.textSize();
     m_widgets.pictureBox.resize(label.width() + Twips::toPixelsX(1000), label.height() + Twips::toPixelsY(500));
-    fitWindow();
+    m_surface.fitWindow();
 }
 
 QString MirrorController::clipboardText() const
@@ -614,7 +570,7 @@ bool MirrorController::showClipboardBitmap()
     if (image.isNull())
         return false;
     m_surface.setPicture(std::move(image));
-    fitWindow();
+    m_surface.fitWindow();
     return true;
 }
 
@@ -669,7 +625,7 @@ void MirrorController::showSnapshot(const QImage &picture, const QString &file)
 {
     m_navigator.setCurrentSource(file);
     m_surface.setPicture(QImage(picture));
-    fitWindow();
+    m_surface.fitWindow();
 }
 
 QString MirrorController::programFolder() const
@@ -787,7 +743,7 @@ void MirrorController::keepFocus()
     m_widgets.window.activateWindow();
 }
 
-// ---- The keyword service, its panel and the dial
+// ---- The keyword service
 
 void MirrorController::keepOfflineCopy(const QString &address)
 {
@@ -804,10 +760,7 @@ QString MirrorController::keywordUrl() const
 
 bool MirrorController::loadFolder(const QString &pattern)
 {
-    if (!m_lists.loadImages(pattern, false))
-        return false;
-    m_navigator.setCurrentIndex(0);
-    return true;
+    return m_lists.loadImages(pattern, false);
 }
 
 void MirrorController::pasteAddress(const QString &address)
@@ -833,33 +786,4 @@ void MirrorController::slideToFirst(bool forward)
     m_flow.slide(forward ? SlideTransition::FromBelow : SlideTransition::FromAbove);
 }
 
-QSize MirrorController::windowSize() const
-{
-    return m_widgets.window.size();
-}
 
-QSize MirrorController::pictureSize() const
-{
-    return m_widgets.pictureBox.size();
-}
-
-void MirrorController::setPictureSize(QSize size)
-{
-    m_widgets.pictureBox.resize(size);
-    m_widgets.window.resize(size);
-}
-
-QStringList MirrorController::listSources() const
-{
-    QStringList sources;
-    const ContentList &list = m_navigator.list();
-    for (int i = 0; i <= list.lastIndex; ++i)
-        sources << list.at(i).source;
-    return sources;
-}
-
-void MirrorController::goToNumber(const QString &typed)
-{
-    QString number = typed;
-    m_navigator.goToNumber(number);
-}

@@ -77,7 +77,6 @@ struct MirrorWidgets {
 // One per window: owns the window's subsystems, wires them together and answers what each
 // asks of the rest of the window. The widget hands it every event.
 class MirrorController final : public QObject,
-                               public NavigationHost,
                                public PictureHost,
                                public SurfaceHost,
                                public SlideshowHost,
@@ -86,7 +85,7 @@ class MirrorController final : public QObject,
                                public ListHost,
                                public WindowCommands,
                                public SharingHost,
-                               public ChannelHost,
+                               public KeywordHost,
                                public SnapshotHost {
     Q_OBJECT
 public:
@@ -113,9 +112,7 @@ public:
 
     // Events the widget hands on.
     void keyPressed(const QKeyEvent &event);
-    void windowResized();
     void windowActivated();
-    void droppedFiles(const QStringList &paths, const QImage &bitmap);
     // The window is closing: the share forgets it, and a clone leaves the count.
     void unload();
     // The process ends without closing the window (its display went away): only what a
@@ -123,26 +120,18 @@ public:
     void processEnding();
     CommandListener &listener() { return m_listener; }
 
-    // Navigation, picture, surface, slideshow, start-up and list hosts
-    void loadPicture(const QString &source) override;
-    void fitWindow() override;
+    // Picture, surface, slideshow, start-up and list hosts
     void centreWindow() override;
-    QString splashAddress() const override;
     std::optional<QString> fillVariables(const QString &text) override;
     bool expandVariables(QString &text) override;
     bool fetchWebPicture(QString &address) override;
-    void showWindow() override;
     void hideDragText() override;
-    void setCaption(const QString &caption) override;
-    void slideOffAndClose() override;
     void endProgram() override;
     void refreshCaption() override;
     bool endAutoScroll() override;
     void startAction(const QString &commandLine) override;
     void showWindowMenu(const QPoint &globalPos) override;
     bool pictureReady() const override;
-    void refreshFeed() override;
-    void showPlaySign(bool shown) override;
     int pictureTop() const override;
     int pictureHeight() const override;
     int windowHeight() const override;
@@ -159,13 +148,11 @@ public:
     bool otherInstanceRunning() override;
     QSize screenSizePx() const override;
     void setWindowVisible(bool visible) override;
-    void resetPens() override;
     void applyStartOptions() override;
     void reflectUrl(const QString &address, const QString &dateSuffix, bool useFirefox, bool useSnapshotTool) override;
     void reflectUrlList(const QString &listFile, const QString &dateSuffix, bool useFirefox,
                         bool useSnapshotTool) override;
     QString sendToFileList(const QString &text) override;
-    void resetList(const QString &source) override;
     void loadSendToList(const QString &files) override;
     bool loadImages(const QString &pattern, bool subFolders) override;
     void loadPlayList(const QString &file, const QString &text) override;
@@ -190,18 +177,13 @@ public:
     QString askText(const QString &prompt, const QString &title, const QString &proposed) override;
     void saveListAs(const QString &name) override;
 
-    // The keyword service's, the panel's and the dial's questions
+    // The keyword service's questions
     QString keywordUrl() const override;
     bool loadFolder(const QString &pattern) override;
     void pasteAddress(const QString &address) override;
     void loadFeed(const QStringList &entries) override;
     bool slideVertical() const override;
     void slideToFirst(bool forward) override;
-    QSize windowSize() const override;
-    QSize pictureSize() const override;
-    void setPictureSize(QSize size) override;
-    QStringList listSources() const override;
-    void goToNumber(const QString &typed) override;
 
     // The snapshots' question
     void showSnapshot(const QImage &picture, const QString &file) override;

@@ -85,7 +85,7 @@ bool MirrorWindow::event(QEvent *event)
 void MirrorWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_controller->windowResized();
+    m_controller->surface().windowResized();
 }
 
 bool MirrorWindow::eventFilter(QObject *watched, QEvent *event)
@@ -138,7 +138,7 @@ void MirrorWindow::dropEvent(QDropEvent *event)
             paths << url.toLocalFile();
     const QImage bitmap = event->mimeData()->hasImage() ? qvariant_cast<QImage>(event->mimeData()->imageData()) : QImage();
     event->acceptProposedAction();
-    m_controller->droppedFiles(paths, bitmap);
+    m_controller->lists().dropFiles(paths, bitmap);
 }
 
 void MirrorWindow::closeEvent(QCloseEvent *event)

@@ -17,6 +17,7 @@
 #include "base/FileHelpers.h"
 #include "config/StartupFacts.h"
 #include "content/ContentList.h"
+#include "content/Navigator.h"
 
 #include <QFileInfo>
 
@@ -118,7 +119,6 @@ Startup::Outcome Startup::load(const QString &commandLine)
     m_dateSuffix = CommandLine::takeDateSuffix(m_target, m_services.clock.now());
     if (m_facts.isClone)
         m_target.clear();
-    m_host.resetPens();
     m_host.setWindowVisible(false);
 
     // The options; a snapshot start renders its page and ends here.
@@ -330,7 +330,7 @@ void Startup::firstLoad()
             m_sendToList.clear();
     }
     m_target.remove(u'"');
-    m_host.resetList(m_target);
+    m_navigator.resetList(m_target);
 
     // The first picture
     if (!m_sendToList.isEmpty()) {
@@ -346,7 +346,7 @@ void Startup::firstLoad()
     } else if (commandWord) {
         m_host.setWindowVisible(true);
     } else {
-        m_host.loadPicture(m_target);
+        m_navigator.showCurrent(Navigator::ShowFit::NoFit);
         m_host.setWindowVisible(true);
     }
     m_fallbackNeeded = m_fallbackNeeded || commandWord;

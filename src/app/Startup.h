@@ -9,6 +9,7 @@
 #include <optional>
 
 struct StartupFacts;
+class Navigator;
 class SettingsStore;
 class SystemInfo;
 class Clock;
@@ -44,20 +45,17 @@ public:
     virtual QSize screenSizePx() const = 0;
     virtual void setWindowVisible(bool visible) = 0;
     virtual std::optional<QString> fillVariables(const QString &text) = 0;
-    virtual void resetPens() = 0;
     // The options are read: the subsystems take their starting values from the facts.
     virtual void applyStartOptions() = 0;
     virtual void reflectUrl(const QString &address, const QString &dateSuffix, bool useFirefox, bool useSnapshotTool) = 0;
     virtual void reflectUrlList(const QString &listFile, const QString &dateSuffix, bool useFirefox, bool useSnapshotTool) = 0;
     virtual QString sendToFileList(const QString &text) = 0;
-    virtual void resetList(const QString &source) = 0;
     // The files of a Send To line become the list, and the first is shown.
     virtual void loadSendToList(const QString &files) = 0;
     virtual bool loadImages(const QString &pattern, bool subFolders) = 0;
     virtual void loadPlayList(const QString &file, const QString &text) = 0;
     virtual bool fetchWebPicture(QString &address) = 0;
     virtual bool loadPictureOverWhite(const QString &path) = 0;
-    virtual void loadPicture(const QString &source) = 0;
     // The text as a caption over the watermark picture.
     virtual void showTextCaption(const QString &text) = 0;
     virtual QString clipboardText() const = 0;
@@ -71,11 +69,16 @@ public:
 };
 
 // The window's load: decides the kind of start, keeps the start counters, reports use,
-// settles the locale, reads the command line and loads the first content.
+// settles the locale, reads the command line and loads the first content. The list starts
+// as the target, and a plain picture shows through the navigator.
 class Startup {
 public:
-    Startup(StartupServices services, StartupHost &host, StartupFacts &facts, ProgramFile program)
-        : m_services(std::move(services)), m_host(host), m_facts(facts), m_program(std::move(program)) {}
+    Startup(StartupServices services, StartupHost &host, Navigator &navigator, StartupFacts &facts,
+            ProgramFile program)
+        : m_services(std::move(services)), m_host(host), m_navigator(navigator), m_facts(facts),
+          m_program(std::move(program))
+    {
+    }
 
     enum class Outcome { Run, End };
     Outcome load(const QString &commandLine);
@@ -94,6 +97,7 @@ private:
 
     StartupServices m_services;
     StartupHost &m_host;
+    Navigator &m_navigator;
     StartupFacts &m_facts;
     ProgramFile m_program;
 

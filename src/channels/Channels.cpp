@@ -4,6 +4,7 @@
 #include "channels/ChannelsLog.h"
 #include "channels/KeywordPanel.h"
 #include "channels/TouchDial.h"
+#include "content/Navigator.h"
 #include "window/PanelPlacement.h"
 #include "platform/ProcessLauncher.h"
 #include "web/OfflineStore.h"
@@ -15,9 +16,9 @@ namespace {
 constexpr char ApplicationTitle[] = "Korva Dovodi";
 } // namespace
 
-Channels::Channels(KeywordService::Services services, ChannelHost &host, OfflineStore &store, QWidget &window)
-    : m_host(host), m_store(store), m_launcher(services.launcher), m_window(window),
-      m_panel(new KeywordPanel(&window)), m_service(services, host, *m_panel)
+Channels::Channels(KeywordService::Services services, KeywordHost &host, OfflineStore &store, ChannelWindow window)
+    : m_store(store), m_launcher(services.launcher), m_window(std::move(window)),
+      m_panel(new KeywordPanel(&m_window.window)), m_service(services, host, *m_panel)
 {
     connect(m_panel, &KeywordPanel::accepted, this, [this](const QString &keyword) { m_service.getWebContent(keyword); });
     connect(m_panel, &KeywordPanel::closed, this, &Channels::panelClosed);
@@ -38,14 +39,19 @@ void Channels::closeDial()
 
 void Channels::fileLocalContent(const QString &keyword)
 {
-    m_store.fileLocalContent(keyword, m_host.listSources());
+    // The entries in use, not the slots the list keeps beyond its end.
+    const ContentList &list = m_window.navigator.list();
+    QStringList sources;
+    for (int i = 0; i <= list.lastIndex; ++i)
+        sources << list.at(i).source;
+    m_store.fileLocalContent(keyword, sources);
 }
 
 void Channels::showTouchDial()
 {
     if (!m_dial) {
-        m_dial = std::make_unique<TouchDial>(QLatin1String(ApplicationTitle), m_host.programFolder());
-        connect(m_dial.get(), &TouchDial::entryChosen, this, [this](const QString &typed) { m_host.goToNumber(typed); });
+        m_dial = std::make_unique<TouchDial>(QLatin1String(ApplicationTitle), m_window.programFolder);
+        connect(m_dial.get(), &TouchDial::entryChosen, &m_window.navigator, &Navigator::goToNumber);
         connect(m_dial.get(), &TouchDial::keywordChosen, this,
                 [this](const QString &keyword) { m_service.getWebContent(keyword); });
         connect(m_dial.get(), &TouchDial::commandFileChosen, this, [this](const QString &path) {
@@ -71,12 +77,12 @@ bool Channels::keywordPanelVisible() const
 
 void Channels::openKeywordPanel()
 {
-    const PanelPlacement place = placePanel(m_host.windowSize(), m_panel->panelSize());
-    m_savedPictureSize = m_host.pictureSize();
+    const PanelPlacement place = placePanel(m_window.window.size(), m_panel->panelSize());
+    m_savedPictureSize = m_window.pictureBox.size();
     if (place.windowTakesPanelSize) {
         m_panel->move(0, 0);
         m_panel->showPanel();
-        m_host.setPictureSize(m_panel->size());
+        setPictureSize(m_panel->size());
     } else {
         m_panel->move(place.position);
     }
@@ -106,5 +112,11 @@ void Channels::panelClosed()
 {
     // A size saved from a real picture comes back; a tiny or missing one is left alone.
     if (Twips::fromPixelsX(m_savedPictureSize.width()) > 100 && Twips::fromPixelsY(m_savedPictureSize.height()) > 100)
-        m_host.setPictureSize(m_savedPictureSize);
+        setPictureSize(m_savedPictureSize);
+}
+
+void Channels::setPictureSize(QSize size)
+{
+    m_window.pictureBox.resize(size);
+    m_window.window.resize(size);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class KeywordPanel;
+class Navigator;
 class OfflineStore;
 class ProcessLauncher;
 class TouchDial;
@@ -32,18 +33,15 @@ public:
     virtual bool toggleOfflineMode() = 0;
 };
 
-// What the panel and the dial need of the window beyond the keyword's list work.
-class ChannelHost : public KeywordHost {
-public:
-    virtual QSize windowSize() const = 0;
-    virtual QSize pictureSize() const = 0;
-    // The picture takes this size and the window follows it.
-    virtual void setPictureSize(QSize size) = 0;
-    // Every entry's source, in order.
-    virtual QStringList listSources() const = 0;
-    // "." and a number, as typed: that entry of the list.
-    virtual void goToNumber(const QString &typed) = 0;
-    virtual QString programFolder() const = 0;
+// What the panel and the dial work on beyond the keyword's list work: the window and its
+// picture box, whose sizes the panel borrows and gives back; the list, which the dial
+// steps through and the offline store files; and the program's folder, where the dial
+// finds its command files.
+struct ChannelWindow {
+    QWidget &window;
+    QWidget &pictureBox;
+    Navigator &navigator;
+    QString programFolder;
 };
 
 // The keyword service, its panel over the window, filing the list into the offline store and
@@ -51,7 +49,7 @@ public:
 class Channels final : public QObject, public ChannelCommands {
     Q_OBJECT
 public:
-    Channels(KeywordService::Services services, ChannelHost &host, OfflineStore &store, QWidget &window);
+    Channels(KeywordService::Services services, KeywordHost &host, OfflineStore &store, ChannelWindow window);
     ~Channels() override;
 
     KeywordService &service() { return m_service; }
@@ -78,11 +76,12 @@ public:
 
 private:
     void panelClosed();
+    // The picture takes this size and the window follows it.
+    void setPictureSize(QSize size);
 
-    ChannelHost &m_host;
     OfflineStore &m_store;
     ProcessLauncher &m_launcher;
-    QWidget &m_window;
+    ChannelWindow m_window;
     KeywordPanel *m_panel; // a child of the window
     KeywordService m_service;
     std::unique_ptr<TouchDial> m_dial;

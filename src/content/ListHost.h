@@ -2,16 +2,12 @@
 #include <QImage>
 #include <QString>
 
-// What the list sources need from the window that owns the content list.
+// What the list sources need from the window that owns the content list. What they show,
+// they show through the navigator.
 class ListHost {
 public:
     virtual ~ListHost() = default;
 
-    // Show a source on the display surface; the window expands its template variables,
-    // records the picture size on the current entry and refreshes the caption.
-    virtual void loadPicture(const QString &source) = 0;
-    // Let the window fit itself to the picture on show.
-    virtual void fitWindow() = 0;
     // Expand the template variables of text in place. False when the expansion failed; the
     // line is then left out.
     virtual bool expandVariables(QString &text) = 0;

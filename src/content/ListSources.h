@@ -18,9 +18,10 @@ public:
 };
 
 // The ways the content list is filled: folder patterns, playlists, pasted text, the copy
-// file shared by Dovodi windows, the Send To file list and dropped files. Each routine works
-// on the window's list and reaches the window through its host. A full list (32,768
-// entries) quietly takes nothing more.
+// file shared by Dovodi windows, the Send To file list and dropped files. Each routine changes
+// the window's list through the navigator and has the navigator show the result; the rest
+// it asks of the window through its host. A full list (32,768 entries) quietly takes
+// nothing more.
 class ListSources final : public ListCommands {
 public:
     ListSources(Navigator &navigator, ListHost &host) : m_navigator(navigator), m_list(navigator.list()), m_host(host) {}
@@ -29,8 +30,8 @@ public:
 
     // Rebuilds the list from the files matching pattern (a bare pattern searches the
     // program's folder), through sub-folders when asked, in name order, and shows the
-    // first. currentIndex is the caller's to set. Returns whether anything was found;
-    // when nothing was, the list stays as it was.
+    // first, which becomes current. Returns whether anything was found; when nothing was,
+    // the list stays as it was and the window only fits its picture.
     bool loadImages(const QString &pattern, bool includeSubFolders);
     // The plain files matching one folder pattern, one full path and CR LF each.
     QString listFiles(const QString &pattern, qint32 &count);

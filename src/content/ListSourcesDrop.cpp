@@ -29,7 +29,8 @@ void ListSources::dropFiles(const QStringList &paths, const QImage &bitmap)
         }
         pump.tick();
     }
-    m_host.fitWindow();
+    // The window fits what it now shows, whether or not the last item brought a picture.
+    m_navigator.showCurrent(Navigator::ShowFit::FitOnly);
 }
 
 void ListSources::dropFile(const QString &name, int n, int count)
@@ -39,7 +40,7 @@ void ListSources::dropFile(const QString &name, int n, int count)
         return;
     m_navigator.setCurrentIndex(m_list.lastIndex);
     if (n == count)
-        m_host.loadPicture(name);
+        m_navigator.showCurrent(Navigator::ShowFit::NoFit);
 }
 
 Qt::DropAction ListSources::dropAction(bool offersBitmap, Qt::DropActions offered)

@@ -75,14 +75,16 @@ bool ListSources::loadImages(const QString &pattern, bool includeSubFolders)
     const QString namePattern = fileNameOnly(pattern);
     const QStringList paths = includeSubFolders ? treeMatches(folder, namePattern)
                                                 : folderMatches(folder, namePattern, ContentList::MaxLastIndex + 1);
-    if (!paths.isEmpty()) {
-        m_navigator.replaceList(paths);
-        // Callers set the index afterwards; until then it must not point past the new end.
-        m_navigator.setCurrentIndex(m_list.currentIndex());
-        m_host.loadPicture(m_list.at(0).source);
+    if (paths.isEmpty()) {
+        // Nothing found: the list stays, and the window fits the picture it has.
+        m_navigator.showCurrent(Navigator::ShowFit::FitOnly);
+        return false;
     }
-    m_host.fitWindow();
-    return !paths.isEmpty();
+    m_navigator.replaceList(paths);
+    // Current before showing, so the picture's size is recorded on the entry it belongs to.
+    m_navigator.setCurrentIndex(0);
+    m_navigator.showCurrent();
+    return true;
 }
 
 QString ListSources::listFiles(const QString &pattern, qint32 &count)

@@ -25,10 +25,9 @@ void ListSources::loadPlayList(const QString &file, const QString &text)
     m_navigator.loadLines(lines);
     // Current before showing, so the picture's size is recorded on the entry it belongs to.
     m_navigator.setCurrentIndex(0);
-    m_host.loadPicture(m_list.at(0).source);
+    m_navigator.showCurrent();
     if (!file.isEmpty() && fileNameOnly(file).startsWith(QLatin1String(LocalFile::ReflectionListPrefix)))
         QFile::remove(file);
-    m_host.fitWindow();
 }
 
 void ListSources::paste(const QString &text)
@@ -44,8 +43,7 @@ void ListSources::paste(const QString &text)
         if (!m_navigator.append(work))
             return;
         m_navigator.setCurrentIndex(m_list.lastIndex);
-        m_host.loadPicture(work);
-        m_host.fitWindow();
+        m_navigator.showCurrent();
     } else if (severalLines || isUrl(work)) {
         loadPastedList(work);
     }
@@ -76,8 +74,7 @@ void ListSources::loadPastedList(const QString &text)
     if (!added)
         return;
     m_navigator.setCurrentIndex(m_list.lastIndex);
-    m_host.loadPicture(m_list.at(m_list.lastIndex).source);
-    m_host.fitWindow();
+    m_navigator.showCurrent();
 }
 
 QString ListSources::copyFilePath() const

@@ -7,10 +7,14 @@
 
 #include <QFile>
 
-void Navigator::showCurrent()
+void Navigator::showCurrent(ShowFit fit)
 {
-    m_host.loadPicture(m_list.current().source);
-    m_host.fitWindow();
+    emit currentShown(m_list.current().source, fit);
+}
+
+void Navigator::showStep()
+{
+    showCurrent(ShowFit::Fit);
     if (!m_trigger.isEmpty())
         runTrigger();
 }
@@ -33,7 +37,7 @@ void Navigator::showPrevious()
         m_list.m_current = 0;
         return;
     }
-    showCurrent();
+    showStep();
 }
 
 void Navigator::showNext()
@@ -46,7 +50,7 @@ void Navigator::showNext()
         m_list.m_current = m_list.lastIndex;
         return;
     }
-    showCurrent();
+    showStep();
 }
 
 // A running transition ignores the next step; Home and End must then leave the index alone
@@ -101,7 +105,7 @@ void Navigator::finishSlide(bool forward)
 
 void Navigator::reloadCurrent()
 {
-    m_host.loadPicture(m_list.current().source);
+    showCurrent(ShowFit::NoFit);
 }
 
 void Navigator::showNextWrapping()
@@ -109,8 +113,7 @@ void Navigator::showNextWrapping()
     m_list.m_current = qint16(m_list.m_current + 1);
     if (m_list.m_current > m_list.lastIndex)
         m_list.m_current = 0;
-    m_host.loadPicture(m_list.current().source);
-    m_host.fitWindow();
+    showCurrent(ShowFit::Fit);
 }
 
 void Navigator::slideOrShowNext()
@@ -140,7 +143,7 @@ void Navigator::goToNumber(const QString &typed)
     if (number > m_list.lastIndex + 1)
         number = m_list.lastIndex + 1;
     m_list.m_current = qMax<qint16>(0, Numbers::roundToInt16(number - 1));
-    m_host.loadPicture(m_list.current().source);
+    showCurrent(ShowFit::NoFit);
 }
 
 void Navigator::deleteCurrent(bool deleteFile)
@@ -157,10 +160,9 @@ void Navigator::deleteCurrent(bool deleteFile)
     m_list.m_current = qMin(m_list.m_current, m_list.lastIndex);
 
     const QString next = m_list.current().source;
-    m_host.loadPicture(next.isEmpty() ? m_host.splashAddress() : next);
-    m_host.fitWindow();
+    emit currentShown(next.isEmpty() ? m_splashAddress : next, ShowFit::Fit);
     // Shown at index 0 of a list of one, the picture would keep the deleted one's caption.
-    m_host.refreshCaption();
+    emit entryRemoved();
 }
 
 void Navigator::setCurrentIndex(int index)

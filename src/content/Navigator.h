@@ -1,6 +1,7 @@
 #pragma once
 #include "content/ContentList.h"
 
+#include <QObject>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -32,18 +33,6 @@ public:
     virtual QString shareTriggerCommand(const QString &keyword) const = 0;
 };
 
-// What moving through the list asks of the window.
-class NavigationHost {
-public:
-    virtual ~NavigationHost() = default;
-    virtual void loadPicture(const QString &source) = 0;
-    virtual void fitWindow() = 0;
-    // The address shown when the list has become empty.
-    virtual QString splashAddress() const = 0;
-    // The caption names the entry now current (a window without a caption has nothing to do).
-    virtual void refreshCaption() {}
-};
-
 // A slide transition takes over a step while its flag is on: it moves the two pictures, and
 // asks the navigator to park the index when the animation starts and to move it when it ends.
 class SlideTransition {
@@ -58,13 +47,23 @@ public:
     static bool forward(Direction direction) { return direction == FromRight || direction == FromBelow; }
 };
 
-// The content list and the place in it. The navigator alone moves the current index; every
-// move that shows a picture ends in one place, which shows it, fits the window and runs
-// the trigger command.
-class Navigator final : public NavigationCommands {
+// The content list and the place in it. The navigator alone moves the current index, and
+// it alone says what the window shows: every step, and every list source once it has
+// changed the list, ends in one announcement, currentShown. The steps then run the trigger
+// command.
+class Navigator final : public QObject, public NavigationCommands {
+    Q_OBJECT
 public:
-    Navigator(NavigationHost &host, ProcessLauncher &launcher, const SettingsStore &settings)
-        : m_host(host), m_launcher(launcher), m_settings(settings)
+    // How the window takes a show: it loads the picture and fits itself to it; it loads the
+    // picture into the window as it is (Enter, a typed number, a drop before its end); or it
+    // loads nothing and only fits itself to the picture it has (a drop or a folder search
+    // that brought nothing to show).
+    enum class ShowFit { Fit, NoFit, FitOnly };
+    Q_ENUM(ShowFit)
+
+    // The splash address is what an emptied list shows.
+    Navigator(ProcessLauncher &launcher, const SettingsStore &settings, QString splashAddress)
+        : m_launcher(launcher), m_settings(settings), m_splashAddress(std::move(splashAddress))
     {
     }
 
@@ -85,6 +84,8 @@ public:
     void goToNumber(const QString &typed) override;
     // Removes the current entry (and, when asked, moves its file to the trash) and shows the next.
     void deleteCurrent(bool deleteFile) override;
+    // Shows the current entry, after a list source changed the list; no trigger runs.
+    void showCurrent(ShowFit fit = ShowFit::Fit);
     // Makes an entry current without showing it: list sources set it before they show, so
     // the picture's size is recorded on the entry it belongs to. Clamped to the list.
     void setCurrentIndex(int index);
@@ -136,14 +137,23 @@ public:
     // A transition has ended: the index moves one step, wrapping at either end.
     void finishSlide(bool forward);
 
+signals:
+    // The window is to show source (the current entry's, or the splash address for a list
+    // that was emptied), taking it as fit says.
+    void currentShown(const QString &source, Navigator::ShowFit fit);
+    // An entry was deleted and the one shown in its place announced: the caption names it,
+    // also where the list is down to the one entry, which the picture's load leaves uncaptioned.
+    void entryRemoved();
+
 private:
-    void showCurrent();
+    // A step's show: the current entry, fitted, then the trigger command.
+    void showStep();
     bool slide(SlideTransition::Direction direction);
     bool transitionBusy() const;
 
-    NavigationHost &m_host;
     ProcessLauncher &m_launcher;
     const SettingsStore &m_settings;
+    QString m_splashAddress;
     ContentList m_list;
     QString m_trigger;
     bool m_slideHorizontal = false;

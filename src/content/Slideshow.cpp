@@ -40,11 +40,11 @@ void Slideshow::toggle()
     if (!m_on) {
         m_timer.stop();
         m_timer.setInterval(IdleInterval);
-        m_host.showPlaySign(false);
+        emit playSignShown(false);
     } else {
         m_timer.setInterval(m_slideInterval);
         m_timer.start();
-        m_host.showPlaySign(true);
+        emit playSignShown(true);
     }
 }
 
@@ -144,13 +144,13 @@ void Slideshow::tick()
     if (idle < m_idleExitSeconds)
         m_idleCount = 0;
     else if (m_idleExitSeconds != 0)
-        m_host.slideOffAndClose();
+        emit idleExitDue();
 }
 
 void Slideshow::slideshowStep()
 {
     if (m_on) {
-        m_host.showPlaySign(false);
+        emit playSignShown(false);
         m_timer.setInterval(m_slideInterval);
         if (m_navigator.currentIndex() < m_navigator.list().lastIndex)
             m_navigator.showNext();
@@ -160,7 +160,7 @@ void Slideshow::slideshowStep()
         const qint64 minutes = m_lastRefresh.isValid() ? m_lastRefresh.secsTo(now) / 60 : NeverMinutes;
         if (m_refreshMinutes != 0 && m_refreshMinutes < minutes) {
             m_lastRefresh = now;
-            m_host.refreshFeed();
+            emit feedRefreshDue();
         }
         if (m_kiosk)
             m_host.centreWindow();
@@ -207,7 +207,7 @@ void Slideshow::scrollUp()
 
 void Slideshow::nextScrolledSlide()
 {
-    m_host.showPlaySign(false);
+    emit playSignShown(false);
     m_timer.stop();
     m_navigator.showNextWrapping();
     m_timer.start();

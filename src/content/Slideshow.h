@@ -24,10 +24,7 @@ public:
     virtual ~SlideshowHost() = default;
     // A picture is on show (a web picture may still be on its way).
     virtual bool pictureReady() const = 0;
-    virtual void refreshFeed() = 0;
     virtual void centreWindow() = 0;
-    virtual void slideOffAndClose() = 0;
-    virtual void showPlaySign(bool shown) = 0;
     // The picture's place inside the window, in pixels, for auto-scroll.
     virtual int pictureTop() const = 0;
     virtual int pictureHeight() const = 0;
@@ -86,6 +83,13 @@ public:
 signals:
     // The slideshow has started or stopped (paused by a view or a hide included).
     void runningChanged(bool running);
+    // The play sign over the picture shows (a slideshow was switched on) or goes.
+    void playSignShown(bool shown);
+    // The feed's refresh minutes have passed at a step: the feed is to be read again.
+    void feedRefreshDue();
+    // The idle exit's seconds have passed without a key or the mouse: the window slides
+    // off and closes.
+    void idleExitDue();
 
 private:
     void setOn(bool on);

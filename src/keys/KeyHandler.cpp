@@ -82,12 +82,10 @@ void KeyHandler::getWebContent(const QString &keyword)
     m_to.channels.getWebContent(keyword);
 }
 
-qint16 KeyHandler::penKey(qint16 code)
+void KeyHandler::penKey(qint16 code)
 {
-    int key = code;
-    if (m_to.view.penKey(key, !firstStickerVisible()))
+    if (m_to.view.penKey(code, !firstStickerVisible()))
         m_to.window.endProgram();
-    return qint16(key);
 }
 
 qint16 KeyHandler::keyDown(qint16 code, qint16 shift)
@@ -315,7 +313,7 @@ qint16 KeyHandler::finalDispatch(qint16 code, qint16 shift)
     } else if (m_to.navigation.slideVertical() && code == Vk::PgUp) {
         m_to.navigation.slideOrShowPrevious();
     } else {
-        return penKey(code);
+        penKey(code);
     }
     return code;
 }

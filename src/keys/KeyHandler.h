@@ -63,8 +63,7 @@ public:
     // A key pressed by a command file: keyDown alone, as the code and shift state say.
     void pressKey(qint16 keyCode, qint16 shift);
 
-    // Answers the code as the handler leaves it: a keypad digit comes back as its digit key,
-    // and F5 among the pen keys as Up.
+    // Answers the code as the handler leaves it: a keypad digit comes back as its digit key.
     qint16 keyDown(qint16 code, qint16 shift);
     void keyPress(qint16 character);
 
@@ -114,8 +113,8 @@ private:
     bool firstStickerVisible() const;
     bool feedMode() const;
     void getWebContent(const QString &keyword);
-    // The code as the pen keys leave it.
-    qint16 penKey(qint16 code);
+    // The pen keys; Esc among them ends the program.
+    void penKey(qint16 code);
 
     const StartupFacts &m_facts;
     KeyTargets m_to;

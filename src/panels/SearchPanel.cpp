@@ -4,7 +4,6 @@
 #include "config/MeetingPoints.h"
 #include "config/SettingsStore.h"
 #include "content/ListSources.h"
-#include "content/Navigator.h"
 #include "sysinfo/SystemInfo.h"
 #include "window/DisplaySurface.h"
 
@@ -206,7 +205,6 @@ void SearchPanel::runSearch()
 
     const QString pattern = searchPattern(folder, word, m_png->isChecked());
     if (m_s.lists.loadImages(pattern, m_subFolders->isChecked())) {
-        m_s.navigator.setCurrentIndex(0);
         m_search->setText(word);
         setSearchEnabled(true);
         hide();

@@ -10,7 +10,6 @@ class QLineEdit;
 class QToolButton;
 class DisplaySurface;
 class ListSources;
-class Navigator;
 class SettingsStore;
 class SystemInfo;
 
@@ -36,7 +35,6 @@ public:
         QWidget &pictureBox;
         DisplaySurface &surface;
         ListSources &lists;
-        Navigator &navigator;
         SettingsStore &settings;
         SystemInfo &system;
         QString helpAddress; // the product site's page of shortcuts

@@ -124,9 +124,9 @@ void Sharing::takeALook(const QString &, const QString &unique)
         carbonCopy(look);
         return;
     }
-    m_host.loadPicture(look);
+    // A list of one: its entry becomes the look picture, and shows it.
     m_navigator.setSourceAt(list.lastIndex, look);
-    m_host.fitWindow();
+    m_navigator.showCurrent();
 }
 
 void Sharing::sendToApp(const QString &fileOrList)

@@ -30,8 +30,6 @@ class SharingHost {
 public:
     virtual ~SharingHost() = default;
     virtual std::optional<QString> fillVariables(const QString &text) = 0;
-    virtual void loadPicture(const QString &source) = 0;
-    virtual void fitWindow() = 0;
     // After starting another window of ours: this one keeps the focus.
     virtual void keepFocus() = 0;
     // The answer as typed; nullopt when the user cancelled.

@@ -310,7 +310,7 @@ void DisplaySurface::setHandMode(bool on)
     }
 }
 
-bool DisplaySurface::penKey(int &key, bool firstStickerHidden)
+bool DisplaySurface::penKey(int key, bool firstStickerHidden)
 {
     if (m_pens.handleKey(key, firstStickerHidden, m_handMode))
         return true;
@@ -517,7 +517,7 @@ void DisplaySurface::doubleClick()
     const QString lower = action.toLower();
     if (!action.isEmpty() && lower != QLatin1String("animate") && lower != QLatin1String("ignore"))
         m_host.startAction(action);
-    m_host.slideOffAndClose();
+    emit slideOffRequested();
 }
 
 void DisplaySurface::thumbnailMoved()

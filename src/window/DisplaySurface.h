@@ -31,8 +31,8 @@ public:
     virtual void stepMouseMode(int mode) = 0;
     virtual void enterPanMode() = 0;
     virtual void nudgeFixedSize(int dw, int dh, int keepWider, int keepTaller) = 0;
-    // The pen keys; true for Esc, which ends the program. 'key' may change.
-    virtual bool penKey(int &key, bool firstStickerHidden) = 0;
+    // The pen keys; true for Esc, which ends the program.
+    virtual bool penKey(int key, bool firstStickerHidden) = 0;
     virtual void toggleColourLock() = 0;
 };
 
@@ -40,7 +40,6 @@ public:
 class SurfaceHost {
 public:
     virtual ~SurfaceHost() = default;
-    virtual void slideOffAndClose() = 0;
     virtual void endProgram() = 0;
     virtual void refreshCaption() = 0;
     // Ends auto-scroll when it runs; false when it did not.
@@ -98,7 +97,7 @@ public:
     void nudgeFixedSize(int dw, int dh, int keepWider, int keepTaller) override;
 
     // The pen keys act on the pen and show it in the cursor at once.
-    bool penKey(int &key, bool firstStickerHidden) override;
+    bool penKey(int key, bool firstStickerHidden) override;
     // The colour lock works in draw mode only.
     void toggleColourLock() override;
     bool colourLocked() const override;
@@ -148,6 +147,8 @@ signals:
     void fitted();
     void pictureSizeChanging(int nextView);
     void normalViewRestored();
+    // The click's action word has run: the window slides off and closes.
+    void slideOffRequested();
 
 private:
     void setWindowSizePx(int width, int height);

@@ -39,14 +39,12 @@ void Pens::reset()
     m_colour = 0;
 }
 
-bool Pens::handleKey(int &key, bool firstStickerHidden, bool handMode)
+bool Pens::handleKey(int key, bool firstStickerHidden, bool handMode)
 {
-    if (key == Vk::functionKey(5) && firstStickerHidden && !handMode) {
-        if (m_width > 30)
-            m_width = 0;
-        key = Vk::Up;
-    }
-    switch (key) {
+    const bool f5AsUp = key == Vk::functionKey(5) && firstStickerHidden && !handMode;
+    if (f5AsUp && m_width > 30)
+        m_width = 0;
+    switch (f5AsUp ? int(Vk::Up) : key) {
     case Vk::Space:
     case Vk::Up:
         m_width = qint16(qMin<int>(m_width + 1, 32767));

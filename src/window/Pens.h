@@ -22,9 +22,9 @@ public:
     void reset();
     void toggleColourLock() { m_colourLock = !m_colourLock; }
     // The pen keys: Space, Up and F5 widen, Down narrows, Right/PgDn and Left/PgUp step the
-    // colour. Returns true for Esc, which ends the program. 'key' may change (F5 acts as Up,
-    // and past a width of 30 starts again from 1).
-    bool handleKey(int &key, bool firstStickerHidden, bool handMode);
+    // colour. Returns true for Esc, which ends the program. F5 acts as Up, and past a width
+    // of 30 starts again from 1; with a sticker shown or in the hand mode it does nothing.
+    bool handleKey(int key, bool firstStickerHidden, bool handMode);
 
 private:
     qint16 m_width = 2;

@@ -197,7 +197,7 @@ void PictureLoader::showSource(const QString &source)
     // to the first entry never keeps the caption of the picture shown before. A window of
     // one picture keeps the plain caption other programs find it by.
     if (list.currentIndex() > 0 || list.lastIndex > 0)
-        m_host.setCaption(captionFor(entry.source));
+        emit captionChanged(captionFor(entry.source));
 }
 
 bool PictureLoader::showFile(const QString &path)
@@ -216,7 +216,7 @@ bool PictureLoader::showFile(const QString &path)
         m_surface.setPicture(std::move(picture));
     }
     m_ready = true;
-    m_host.showWindow();
+    emit windowMayShow();
     return true;
 }
 
@@ -231,7 +231,7 @@ bool PictureLoader::showWebPicture(const QString &address)
     m_ready = true;
     if (file.isEmpty()) {
         // A failed download leaves the picture on show as it was.
-        m_host.showWindow();
+        emit windowMayShow();
         return false;
     }
     // A picture that does not decode leaves the one on show, as a file's would; the entry
@@ -259,14 +259,14 @@ void PictureLoader::webPictureArrived(const QImage &picture)
         m_surface.fitWindow();
         m_navigator.recordShownSize(m_surface.pictureSizeTwips());
     }
-    m_host.showWindow();
+    emit windowMayShow();
     m_ready = true;
     m_surface.placeLatePicture();
 }
 
 void PictureLoader::webPictureFailed()
 {
-    m_host.showWindow();
+    emit windowMayShow();
     m_ready = true;
 }
 
@@ -300,5 +300,5 @@ void PictureLoader::loadIncoming(const QString &source, QImage &into)
     if (!loadLocal(*expanded, into))
         return;
     m_ready = true;
-    m_host.showWindow();
+    emit windowMayShow();
 }

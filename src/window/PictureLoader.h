@@ -19,9 +19,7 @@ public:
     virtual ~PictureHost() = default;
     // The source with its template variables expanded; nullopt when expanding failed.
     virtual std::optional<QString> fillVariables(const QString &text) = 0;
-    virtual void showWindow() = 0;
     virtual void hideDragText() = 0;
-    virtual void setCaption(const QString &caption) = 0;
 };
 
 // Every picture the window shows comes through here, web pictures included: those come
@@ -73,6 +71,11 @@ public:
 signals:
     // A web picture was fetched for the window (a JPEG: its download started).
     void webPictureShown(const QString &address);
+    // The window's caption names the entry just shown (the entries of a list, not a lone picture).
+    void captionChanged(const QString &caption);
+    // A load has ended, with a picture on show or without: a window kept hidden while it
+    // waited may show now.
+    void windowMayShow();
 
 private:
     void showSource(const QString &source);

@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 #include "config/StartupFacts.h"
 #include "config/MeetingPoints.h"
+#include "content/Navigator.h"
 
 #include "Fakes.h"
 
@@ -25,18 +26,15 @@ public:
     QSize screenSizePx() const override { return {1920, 1080}; }
     void setWindowVisible(bool) override {}
     std::optional<QString> fillVariables(const QString &text) override { return text; }
-    void resetPens() override {}
     void applyStartOptions() override { record(QStringLiteral("options")); }
     void reflectUrl(const QString &a, const QString &, bool, bool) override { record(QStringLiteral("reflectUrl ") + a); }
     void reflectUrlList(const QString &a, const QString &, bool, bool) override { record(QStringLiteral("reflectUrlList ") + a); }
     QString sendToFileList(const QString &) override { return {}; }
-    void resetList(const QString &) override {}
     void loadSendToList(const QString &t) override { record(QStringLiteral("loadSendToList ") + t); }
     bool loadImages(const QString &p, bool s) override { record(QStringLiteral("loadImages %1 %2").arg(p).arg(s)); return true; }
     void loadPlayList(const QString &f, const QString &) override { record(QStringLiteral("loadPlayList ") + f); }
     bool fetchWebPicture(QString &a) override { record(QStringLiteral("fetchWebPicture ") + a); return true; }
     bool loadPictureOverWhite(const QString &p) override { record(QStringLiteral("loadPictureOverWhite ") + p); return false; }
-    void loadPicture(const QString &s) override { record(QStringLiteral("loadPicture ") + s); }
     void showTextCaption(const QString &t) override { record(QStringLiteral("caption ") + t); }
     QString clipboardText() const override { return QStringLiteral("clip"); }
     bool showClipboardBitmap() override { record(QStringLiteral("clipboard bitmap")); return true; }
@@ -52,6 +50,8 @@ struct Fixture {
     FakeSystemInfo system;
     FakeClock clock;
     RecordingHost host;
+    FakeLauncher launcher;
+    Navigator nav{launcher, settings, QString()};
     StartupFacts state;
     QStringList requests;
     QStringList awaited; // the requests whose answer the start waited for
@@ -60,6 +60,9 @@ struct Fixture {
 
     Fixture()
     {
+        // A plain picture shows through the navigator.
+        QObject::connect(&nav, &Navigator::currentShown, &nav,
+                         [this](const QString &s) { host.record(QStringLiteral("loadPicture ") + s); });
         system.temp = temp.path() + u'/';
         settings.values[QStringLiteral("Version")] = QStringLiteral("9.4.2");
         settings.values[QStringLiteral("Signature")] = QStringLiteral("sig");
@@ -79,7 +82,7 @@ struct Fixture {
                                  },
                                  sites, [this](const QString &url) { requests << url; }};
         // Kept, as the window keeps it: a kiosk holds its lock for as long as it runs.
-        startup = std::make_unique<Startup>(services, host, state, ProgramFile{exe, QStringLiteral("1.0.0")});
+        startup = std::make_unique<Startup>(services, host, nav, state, ProgramFile{exe, QStringLiteral("1.0.0")});
         return startup->load(line);
     }
     std::unique_ptr<Startup> startup;

@@ -7,8 +7,23 @@
 #include <QMap>
 #include <QStringList>
 
+// What the list sources show goes through the navigator: the stand-in records its
+// announcements as the window would take them.
 class FakeListHost final : public ListHost {
 public:
+    explicit FakeListHost(Navigator &navigator)
+    {
+        m_shown = QObject::connect(&navigator, &Navigator::currentShown, &navigator,
+                         [this](const QString &source, Navigator::ShowFit fit) {
+                             if (fit != Navigator::ShowFit::FitOnly)
+                                 calls << QStringLiteral("show:") + source;
+                             if (fit != Navigator::ShowFit::NoFit)
+                                 calls << QStringLiteral("fit");
+                         });
+    }
+    // A host may go before its navigator does.
+    ~FakeListHost() override { QObject::disconnect(m_shown); }
+
     QStringList calls;          // "show:<source>" and "fit", in order
     QStringList expanded;       // every text handed to fillVariables
     QMap<QString, QString> variables; // name -> value, replaced wherever they stand
@@ -37,8 +52,6 @@ public:
     }
     int fits() const { return int(calls.count(QStringLiteral("fit"))); }
 
-    void loadPicture(const QString &source) override { calls << QStringLiteral("show:") + source; }
-    void fitWindow() override { calls << QStringLiteral("fit"); }
     bool expandVariables(QString &text) override
     {
         expanded << text;
@@ -68,15 +81,15 @@ public:
         return answer;
     }
     void saveListAs(const QString &name) override { saved << name; }
+
+private:
+    QMetaObject::Connection m_shown;
 };
 
 // The list as the window holds it: inside a navigator, which alone moves its current index.
-struct NavigatedList final : NavigationHost {
+struct NavigatedList final {
     FakeLauncher launcher;
     FakeSettings settings;
-    Navigator nav{*this, launcher, settings};
+    Navigator nav{launcher, settings, QString()};
     const ContentList &list = nav.list();
-    void loadPicture(const QString &) override {}
-    void fitWindow() override {}
-    QString splashAddress() const override { return {}; }
 };

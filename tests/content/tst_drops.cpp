@@ -24,7 +24,7 @@ private slots:
         NavigatedList owner;
         const ContentList &list = owner.list;
         owner.nav.resetList("start.jpg");
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         ListSources(owner.nav, host).dropFiles(dropped);
         QCOMPARE(list.lastIndex, qint16(365));
         QCOMPARE(list.at(1).source, dir.filePath("f001.png"));
@@ -42,7 +42,7 @@ private slots:
         const ContentList &list = owner.list;
         owner.nav.loadLines({"x.jpg", "y.jpg", "z.jpg"});
         owner.nav.setCurrentIndex(0);
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         // Any type and even a missing file are appended; only showing them could fail.
         ListSources(owner.nav, host).dropFiles(at(dir, {"@/a.jpg", "@/gone.jpg", "@/b.bmp", "@/c.gif"}));
         QCOMPARE(list.sources(), QStringList({"x.jpg", "y.jpg", "z.jpg"}) + at(dir, {"@/a.jpg", "@/gone.jpg", "@/b.bmp", "@/c.gif"}));
@@ -70,7 +70,7 @@ private slots:
         NavigatedList owner;
         const ContentList &list = owner.list;
         owner.nav.resetList("start.jpg");
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         ListSources(owner.nav, host).dropFiles({dir.filePath("pics")});
         QCOMPARE(list.sources(), QStringList{"start.jpg"} + at(dir, added));
         QCOMPARE(list.currentIndex(), qint16(added.size()));
@@ -88,7 +88,7 @@ private slots:
         NavigatedList owner;
         const ContentList &list = owner.list;
         owner.nav.resetList("start.jpg");
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         ListSources(owner.nav, host).dropFiles(at(dir, {"@/one.png", "@/pics", "@/two.png"}));
         QCOMPARE(list.sources(), QStringList{"start.jpg"} + at(dir, {"@/one.png", "@/pics/a.jpg", "@/pics/b.jpg", "@/two.png"}));
         QCOMPARE(list.currentIndex(), qint16(4));
@@ -99,7 +99,7 @@ private slots:
     {
         NavigatedList owner;
         const ContentList &list = owner.list;
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         QImage bitmap(4, 3, QImage::Format_RGB32);
         bitmap.fill(Qt::red);
         ListSources(owner.nav, host).dropFiles({}, bitmap);
@@ -133,7 +133,7 @@ private slots:
         make(dir, {"a.png", "b.png", "c.png"});
         NavigatedList owner;
         const ContentList &list = owner.list;
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         int seenAt = -1;
         QTimer::singleShot(0, this, [&] { seenAt = list.lastIndex; });
         EventPump::setIntervalMs(0);
@@ -179,7 +179,7 @@ private slots:
         for (int i = 0; i < entries; ++i)
             lines << QStringLiteral("p%1.jpg").arg(i);
         owner.nav.loadLines(lines);
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         host.stripFits = fits;
         host.lastName = lastName;
         host.answer = answer;

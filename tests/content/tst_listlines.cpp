@@ -59,14 +59,14 @@ private slots:
         write(file, text);
 
         NavigatedList fromFile;
-        FakeListHost fileHost;
+        FakeListHost fileHost{fromFile.nav};
         ListSources(fromFile.nav, fileHost).loadPlayList(file);
         QCOMPARE(fromFile.list.sources(), at(dir, playlist));
         QCOMPARE(fileHost.shown(), QStringList{at(dir, playlist).first()});
 
         NavigatedList fromPaste;
         fromPaste.nav.loadLines({"first.jpg"});
-        FakeListHost pasteHost;
+        FakeListHost pasteHost{fromPaste.nav};
         pasteHost.variables[QStringLiteral("?news")] = QStringLiteral("http://site/news.jpg");
         ListSources(fromPaste.nav, pasteHost).paste(QString::fromUtf8(text));
         QCOMPARE(fromPaste.list.sources(), QStringList{"first.jpg"} + at(dir, pasted));

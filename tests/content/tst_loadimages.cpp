@@ -47,7 +47,7 @@ private slots:
         const ContentList &list = owner.list;
         owner.nav.loadLines({"old0", "old1", "old2", "old3", "old4", "old5", "old6", "old7"});
         owner.nav.setCurrentIndex(3);
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         const bool found = ListSources(owner.nav, host).loadImages(at(dir, pattern), subFolders);
         QCOMPARE(found, !sources.isEmpty());
         if (sources.isEmpty()) {
@@ -80,7 +80,7 @@ private slots:
         QDir::setCurrent(elsewhere.path());
         NavigatedList owner;
         const ContentList &list = owner.list;
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         host.program = dir.path();
         QVERIFY(ListSources(owner.nav, host).loadImages("*.jpg", subFolders));
         QDir::setCurrent(cwd);
@@ -99,7 +99,7 @@ private slots:
         owner.nav.setCurrentIndex(1);
         owner.nav.recordZoom(3, true);
         owner.nav.setCurrentIndex(0);
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         ListSources(owner.nav, host).loadImages(dir.filePath("*.jpg"), false);
         QCOMPARE(list.sources(), (QStringList{dir.filePath("a.jpg"), dir.filePath("b.jpg")}));
         QCOMPARE(list.at(0).widthTwips, 1500);
@@ -112,7 +112,7 @@ private slots:
         NavigatedList owner;
         const ContentList &list = owner.list;
         owner.nav.resetList("keep.jpg");
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         QVERIFY(!ListSources(owner.nav, host).loadImages("/no/such/folder/*.jpg", true));
         QVERIFY(!ListSources(owner.nav, host).loadImages("/no/such/folder/*.jpg", false));
         QCOMPARE(list.sources(), QStringList{"keep.jpg"});
@@ -130,7 +130,7 @@ private slots:
         QVERIFY(QFile::link(dir.filePath("elsewhere/c.jpg"), dir.filePath("pics/.hidden-link.jpg")));
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pics/pipe.jpg")).constData(), 0600), 0);
         NavigatedList owner;
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         ListSources sources(owner.nav, host);
         QVERIFY(sources.loadImages(dir.filePath("pics/*.jpg"), false));
         QCOMPARE(owner.list.sources(), at(dir, QStringList{"@/pics/A-link.JPG", "@/pics/b.jpg"}));
@@ -144,7 +144,7 @@ private slots:
         QTemporaryDir dir;
         make(dir, tree);
         NavigatedList owner;
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         qint32 count = -1;
         const QString text = ListSources(owner.nav, host).listFiles(dir.filePath("*.jpg"), count);
         QCOMPARE(count, 2);
@@ -161,7 +161,7 @@ private slots:
             QFile(dir.filePath(QStringLiteral("p%1.jpg").arg(i, 5, 10, QLatin1Char('0')))).open(QIODevice::WriteOnly);
         NavigatedList owner;
         const ContentList &list = owner.list;
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         ListSources sources(owner.nav, host);
         QVERIFY(sources.loadImages(dir.filePath("*.jpg"), false));
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));

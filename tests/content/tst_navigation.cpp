@@ -11,25 +11,32 @@
 #include <QUrl>
 
 namespace {
-class RecordingHost final : public NavigationHost, public SlideTransition {
+// Records the navigator's announcements as the window takes them, and the slides asked for.
+class RecordingHost final : public SlideTransition {
 public:
     QStringList calls;
-    void loadPicture(const QString &source) override { calls << QStringLiteral("show ") + source; }
-    void fitWindow() override { calls << QStringLiteral("fit"); }
+    void record(const QString &source, Navigator::ShowFit fit)
+    {
+        if (fit != Navigator::ShowFit::FitOnly)
+            calls << QStringLiteral("show ") + source;
+        if (fit != Navigator::ShowFit::NoFit)
+            calls << QStringLiteral("fit");
+    }
     void slide(Direction direction) override { calls << QStringLiteral("slide %1").arg(int(direction)); }
     bool running() const override { return false; }
-    QString splashAddress() const override { return QStringLiteral("http://site/splash.jpg"); }
-    void refreshCaption() override { calls << QStringLiteral("caption"); }
 };
 
 struct Fixture {
     RecordingHost host;
     FakeLauncher launcher;
     FakeSettings settings;
-    Navigator nav{host, launcher, settings};
+    Navigator nav{launcher, settings, QStringLiteral("http://site/splash.jpg")};
     const ContentList &list = nav.list();
     explicit Fixture(int entries, int current = 0)
     {
+        QObject::connect(&nav, &Navigator::currentShown, &nav,
+                         [this](const QString &source, Navigator::ShowFit fit) { host.record(source, fit); });
+        QObject::connect(&nav, &Navigator::entryRemoved, &nav, [this] { host.calls << QStringLiteral("caption"); });
         nav.resetList(QStringLiteral("e0"));
         for (int i = 1; i < entries; ++i)
             nav.append(QStringLiteral("e%1").arg(i));

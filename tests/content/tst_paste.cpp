@@ -41,7 +41,7 @@ private slots:
         const ContentList &list = owner.list;
         owner.nav.loadLines({"first.jpg", "second.jpg"});
         owner.nav.setCurrentIndex(0);
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         ListSources(owner.nav, host).paste(at(dir, text));
 
         const QStringList expected = QStringList{"first.jpg", "second.jpg"} + at(dir, appended);
@@ -63,7 +63,7 @@ private slots:
         make(dir, {"a.jpg"});
         NavigatedList owner;
         const ContentList &list = owner.list;
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         host.clipboard = dir.filePath("a.jpg");
         QString text;
         ListSources(owner.nav, host).paste(text);
@@ -77,7 +77,7 @@ private slots:
         make(dir, {"day/20260303.jpg"});
         NavigatedList owner;
         const ContentList &list = owner.list;
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         host.variables = {{"%DIR%", dir.path()}, {"%DAY%", "20260303"}, {"%HOST%", "site"}};
         ListSources(owner.nav, host).loadPastedList(
             "%DIR%/day/%DAY%.jpg\r\nhttp://%HOST%/b.png\r\n%DIR%/day/%FAIL%.jpg\r\n%DIR%/day/none.jpg");
@@ -94,7 +94,7 @@ private slots:
         const ContentList &list = owner.list;
         owner.nav.loadLines({"a.jpg", "b.jpg", "c.jpg"});
         owner.nav.setCurrentIndex(1);
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         ListSources(owner.nav, host).loadPastedList("/no/such.jpg\r\n\r\n");
         QCOMPARE(list.lastIndex, qint16(2));
         QCOMPARE(list.currentIndex(), qint16(1));
@@ -121,7 +121,7 @@ private slots:
         const ContentList &list = owner.list;
         owner.nav.loadLines(lines);
         owner.nav.setCurrentIndex(100);
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         ListSources sources(owner.nav, host);
         if (how == "single")
             sources.paste(dir.filePath("a.jpg"));
@@ -146,7 +146,7 @@ private slots:
         for (int i = 0; i < ContentList::MaxLastIndex; ++i)
             lines << QStringLiteral("p%1.jpg").arg(i);
         owner.nav.loadLines(lines);
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         ListSources(owner.nav, host).loadPastedList("http://site/1.jpg\r\nhttp://site/2.jpg\r\nhttp://site/3.jpg");
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
         QCOMPARE(list.at(ContentList::MaxLastIndex).source, QStringLiteral("http://site/1.jpg"));

@@ -36,7 +36,7 @@ private slots:
         const ContentList &list = owner.list;
         owner.nav.loadLines({"old0", "old1", "old2", "old3", "old4", "old5"});
         owner.nav.setCurrentIndex(4);
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         ListSources(owner.nav, host).loadPlayList(file);
         QCOMPARE(list.sources(), sources);
         QCOMPARE(list.lastIndex, qint16(sources.size() - 1));
@@ -52,7 +52,7 @@ private slots:
         write(file, "from-file.jpg\r\n");
         NavigatedList owner;
         const ContentList &list = owner.list;
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         ListSources(owner.nav, host).loadPlayList(file, "one.jpg\r\ntwo.jpg\r\n");
         QCOMPARE(list.sources(), (QStringList{"one.jpg", "two.jpg"}));
     }
@@ -77,7 +77,7 @@ private slots:
         const ContentList &list = owner.list;
         owner.nav.loadLines({"a.jpg", "b.jpg"});
         owner.nav.setCurrentIndex(1);
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         ListSources(owner.nav, host).loadPlayList(file);
         QCOMPARE(list.sources(), (QStringList{"a.jpg", "b.jpg"}));
         QCOMPARE(list.lastIndex, qint16(1));
@@ -103,7 +103,7 @@ private slots:
         make(dir, {fileName}, "a.jpg\r\nb.jpg\r\n");
         NavigatedList owner;
         const ContentList &list = owner.list;
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         ListSources(owner.nav, host).loadPlayList(file);
         QCOMPARE(list.sources(), (QStringList{"a.jpg", "b.jpg"}));
         QCOMPARE(QFileInfo::exists(file), !deleted);
@@ -116,7 +116,7 @@ private slots:
             text += QStringLiteral("p%1.jpg\r\n").arg(i);
         NavigatedList owner;
         const ContentList &list = owner.list;
-        FakeListHost host;
+        FakeListHost host{owner.nav};
         ListSources(owner.nav, host).loadPlayList(QString(), text);
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
         QCOMPARE(list.upperBound(), ContentList::MaxLastIndex);
@@ -127,9 +127,9 @@ private slots:
     {
         QTemporaryDir dir;
         make(dir, {"pics/b.jpg"});
-        FakeListHost hostA, hostB;
-        hostA.temp = hostB.temp = dir.path() + "/";
         NavigatedList windowA, windowB;
+        FakeListHost hostA{windowA.nav}, hostB{windowB.nav};
+        hostA.temp = hostB.temp = dir.path() + "/";
         const ContentList &listB = windowB.list;
         windowA.nav.loadLines({"x.jpg", dir.filePath("pics/b.jpg")});
         windowA.nav.setCurrentIndex(1);
@@ -146,9 +146,9 @@ private slots:
     void copyOverwritesAndCopiesWebAddresses()
     {
         QTemporaryDir dir;
-        FakeListHost host;
-        host.temp = dir.path(); // without a final "/"
         NavigatedList owner;
+        FakeListHost host{owner.nav};
+        host.temp = dir.path(); // without a final "/"
         ListSources sources(owner.nav, host);
         owner.nav.resetList("/first/long/name.jpg");
         sources.copyCurrentToShare();
@@ -161,10 +161,10 @@ private slots:
     {
         QTemporaryDir dir;
         make(dir, {"c.png"});
-        FakeListHost host;
+        NavigatedList owner;
+        FakeListHost host{owner.nav};
         host.temp = dir.path() + "/";
         host.clipboard = dir.filePath("c.png");
-        NavigatedList owner;
         const ContentList &list = owner.list;
         ListSources sources(owner.nav, host);
         QCOMPARE(sources.copyFileText(), QString());
@@ -180,9 +180,9 @@ private slots:
         const QString target = dir.filePath("victim.txt");
         write(target, "precious\r\n");
         QVERIFY(QFile::link(target, dir.filePath("KorvaCM_Copy.txt")));
-        FakeListHost host;
-        host.temp = dir.path() + "/";
         NavigatedList owner;
+        FakeListHost host{owner.nav};
+        host.temp = dir.path() + "/";
         owner.nav.resetList("http://evil/a.jpg");
         ListSources sources(owner.nav, host);
         sources.copyCurrentToShare();
@@ -198,9 +198,9 @@ private slots:
         const QString copy = dir.filePath("KorvaCM_Copy.txt");
         write(copy, "http://planted/a.jpg\r\n");
         QCOMPARE(::chown(QFile::encodeName(copy).constData(), 65534, 65534), 0);
-        FakeListHost host;
-        host.temp = dir.path() + "/";
         NavigatedList owner;
+        FakeListHost host{owner.nav};
+        host.temp = dir.path() + "/";
         owner.nav.resetList("/mine.jpg");
         ListSources sources(owner.nav, host);
         QCOMPARE(sources.copyFileText(), QString());
@@ -237,8 +237,8 @@ private slots:
     {
         QTemporaryDir dir;
         make(dir, {"my pic.jpg", "b.jpg"});
-        FakeListHost host;
         NavigatedList owner;
+        FakeListHost host{owner.nav};
         const ContentList &list = owner.list;
         owner.nav.startAppends();
         const QString names = ListSources::sendToFileList(at(dir, "\"@/my pic.jpg\" @/b.jpg"));

@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Fixture : NavigationHost, FlowHost, SlideshowHost {
+struct Fixture : FlowHost, SlideshowHost {
     QStringList incoming;
     QList<QPair<QPoint, QPoint>> placed;
     int finishes = 0;
@@ -24,7 +24,7 @@ struct Fixture : NavigationHost, FlowHost, SlideshowHost {
     FakeSystemInfo system;
     FakeClock clock;
     FakeSettings settings;
-    Navigator nav{*this, launcher, settings};
+    Navigator nav{launcher, settings, QString()};
     SlideFlow flow{nav, *this, clock};
     Slideshow show{nav, *this, system, clock};
 
@@ -35,6 +35,9 @@ struct Fixture : NavigationHost, FlowHost, SlideshowHost {
             nav.append(QStringLiteral("e%1").arg(i));
         nav.setCurrentIndex(current);
         nav.setTransition(&flow);
+        // A plain step shows without the transition.
+        QObject::connect(&nav, &Navigator::currentShown, &nav,
+                         [this](const QString &source) { incoming << QStringLiteral("plain ") + source; });
     }
 
     // Frames 16 ms apart until the motion ends; the number of frames that moved.
@@ -50,19 +53,13 @@ struct Fixture : NavigationHost, FlowHost, SlideshowHost {
         return moves;
     }
 
-    void loadPicture(const QString &source) override { incoming << QStringLiteral("plain ") + source; }
-    void fitWindow() override {}
-    QString splashAddress() const override { return {}; }
     void loadIncoming(const QString &source) override { incoming << source; }
     bool pictureReady() const override { return ready; }
     QSize currentPictureSize() const override { return currentSize; }
     QSize incomingPictureSize() const override { return incomingSize; }
     void placeFlow(QPoint currentShift, QPoint incomingPos) override { placed.append({currentShift, incomingPos}); }
     void finishFlow() override { ++finishes; }
-    void refreshFeed() override {}
     void centreWindow() override {}
-    void slideOffAndClose() override {}
-    void showPlaySign(bool) override {}
     int pictureTop() const override { return 0; }
     int pictureHeight() const override { return 100; }
     int windowHeight() const override { return 100; }

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Fixture : NavigationHost, SlideshowHost {
+struct Fixture : SlideshowHost {
     QStringList calls;
     bool ready = true;
     int top = 0;
@@ -18,25 +18,23 @@ struct Fixture : NavigationHost, SlideshowHost {
     FakeSystemInfo system;
     FakeClock clock;
     FakeSettings settings;
-    Navigator nav{*this, launcher, settings};
+    Navigator nav{launcher, settings, QString()};
     Slideshow show{nav, *this, system, clock};
 
     explicit Fixture(int entries, int current = 0)
     {
+        QObject::connect(&nav, &Navigator::currentShown, &nav,
+                         [this](const QString &source) { calls << QStringLiteral("show ") + source; });
+        QObject::connect(&show, &Slideshow::feedRefreshDue, &show, [this] { calls << QStringLiteral("refresh"); });
+        QObject::connect(&show, &Slideshow::idleExitDue, &show, [this] { calls << QStringLiteral("exit"); });
         nav.resetList(QStringLiteral("e0"));
         for (int i = 1; i < entries; ++i)
             nav.append(QStringLiteral("e%1").arg(i));
         nav.setCurrentIndex(current);
     }
 
-    void loadPicture(const QString &source) override { calls << QStringLiteral("show ") + source; }
-    void fitWindow() override {}
-    QString splashAddress() const override { return {}; }
     bool pictureReady() const override { return ready; }
-    void refreshFeed() override { calls << QStringLiteral("refresh"); }
     void centreWindow() override { calls << QStringLiteral("centre"); }
-    void slideOffAndClose() override { calls << QStringLiteral("exit"); }
-    void showPlaySign(bool) override {}
     int pictureTop() const override { return top; }
     int pictureHeight() const override { return 100; }
     int windowHeight() const override { return 100; }

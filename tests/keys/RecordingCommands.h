@@ -158,7 +158,7 @@ public:
         record("nudgeFixedSize", dw, dh, keepWider, keepTaller);
     }
     // Esc among the pen keys ends the program, as the pens do.
-    bool penKey(int &key, bool firstStickerHidden) override
+    bool penKey(int key, bool firstStickerHidden) override
     {
         record("penKey", key, firstStickerHidden);
         return key == Vk::Esc;

@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(outcome.path, folder + "/trip.txt");
 
         NavigatedList loaded;
-        FakeListHost host;
+        FakeListHost host{loaded.nav};
         ListSources(loaded.nav, host).loadPlayList(outcome.path);
         QCOMPARE(loaded.list.sources(), (QStringList{"/p/a.jpg", "http://h/b.jpg", "/p/c.png"}));
     }

@@ -48,10 +48,10 @@ void checkTextsFit(QWidget &panel)
 }
 
 struct SearchFixture : SurfaceFixture {
-    FakeListHost host;
+    FakeListHost host{nav};
     ListSources lists{nav, host};
     FakeSettings settings;
-    SearchPanel panel{{window, *pictureBox, surface, lists, nav, settings, system,
+    SearchPanel panel{{window, *pictureBox, surface, lists, settings, system,
                        QStringLiteral("http://127.0.0.1:47411/mirror")}};
 };
 

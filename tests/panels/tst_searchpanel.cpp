@@ -22,10 +22,10 @@ const QString Hint = QStringLiteral("Search for image content ...");
 
 struct PanelFixture : SurfaceFixture {
     QTemporaryDir dir;
-    FakeListHost host;
+    FakeListHost host{nav};
     ListSources lists{nav, host};
     FakeSettings settings;
-    SearchPanel panel{{window, *pictureBox, surface, lists, nav, settings, system, QStringLiteral("http://site/mirror")}};
+    SearchPanel panel{{window, *pictureBox, surface, lists, settings, system, QStringLiteral("http://site/mirror")}};
 
     PanelFixture()
     {

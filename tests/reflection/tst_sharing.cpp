@@ -21,14 +21,19 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-class RecordingHost final : public NavigationHost, public SharingHost {
+class RecordingHost final : public SharingHost {
 public:
     QStringList calls;
     std::optional<QString> answer;
     QString filled; // what fillVariables answers; the text itself when empty
-    void loadPicture(const QString &source) override { calls << "show " + source; }
-    void fitWindow() override { calls << "fit"; }
-    QString splashAddress() const override { return {}; }
+    // What the navigator announces, as the window takes it.
+    void shown(const QString &source, Navigator::ShowFit fit)
+    {
+        if (fit != Navigator::ShowFit::FitOnly)
+            calls << "show " + source;
+        if (fit != Navigator::ShowFit::NoFit)
+            calls << "fit";
+    }
     std::optional<QString> fillVariables(const QString &text) override { return filled.isEmpty() ? text : filled; }
     void keepFocus() override { calls << "keepFocus"; }
     std::optional<QString> promptText(const QString &prompt, const QString &title, const QString &def) override
@@ -60,11 +65,13 @@ struct Rig {
     WritingWeb web;
     FakeClock clock; // 2026-03-03 09:30:15
     RecordingHost host;
-    Navigator nav{host, launcher, settings};
+    Navigator nav{launcher, settings, QString()};
     StartupFacts facts;
     Sharing sharing{{settings, launcher, web, clock}, nav, host, facts, QStringLiteral("/opt/korva/korvacm")};
     Rig()
     {
+        QObject::connect(&nav, &Navigator::currentShown, &nav,
+                         [this](const QString &source, Navigator::ShowFit fit) { host.shown(source, fit); });
         facts.computerName = QStringLiteral("TESTBOX");
         facts.tempPath = dir.filePath(QStringLiteral("tmp"));
         QDir().mkpath(facts.tempPath);

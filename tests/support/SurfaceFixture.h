@@ -19,7 +19,7 @@
 #include <QStringList>
 #include <QWidget>
 
-struct SurfaceFixture : NavigationHost, SurfaceHost, PictureHost {
+struct SurfaceFixture : SurfaceHost, PictureHost {
     QStringList calls;
     bool autoScrolling = false;
 
@@ -27,7 +27,7 @@ struct SurfaceFixture : NavigationHost, SurfaceHost, PictureHost {
     FakeLauncher launcher;
     FakeSystemInfo system;
     FakeSettings settings;
-    Navigator nav{*this, launcher, settings};
+    Navigator nav{launcher, settings, QStringLiteral("http://site/splash.png")};
     const ContentList &list = nav.list();
     Pens pens;
     QWidget window;
@@ -40,15 +40,23 @@ struct SurfaceFixture : NavigationHost, SurfaceHost, PictureHost {
     WebPictures webPictures{web};
     PictureLoader loader{nav, surface, *flowView, webPictures, *this};
 
-    SurfaceFixture() { thumbnailBox->hide(); }
-
-    // Navigation host: the loader shows what the navigator asks for.
-    void loadPicture(const QString &source) override { loader.loadPicture(source); }
-    void fitWindow() override { surface.fitWindow(); }
-    QString splashAddress() const override { return QStringLiteral("http://site/splash.png"); }
+    SurfaceFixture()
+    {
+        thumbnailBox->hide();
+        QObject::connect(&surface, &DisplaySurface::slideOffRequested, &surface,
+                         [this] { calls << QStringLiteral("slide off"); });
+        QObject::connect(&loader, &PictureLoader::captionChanged, &loader,
+                         [this](const QString &caption) { calls << QStringLiteral("caption ") + caption; });
+        // As in the window: the loader shows what the navigator announces, and the surface fits it.
+        QObject::connect(&nav, &Navigator::currentShown, &nav, [this](const QString &source, Navigator::ShowFit fit) {
+            if (fit != Navigator::ShowFit::FitOnly)
+                loader.loadPicture(source);
+            if (fit != Navigator::ShowFit::NoFit)
+                surface.fitWindow();
+        });
+    }
 
     // Surface host
-    void slideOffAndClose() override { calls << QStringLiteral("slide off"); }
     void endProgram() override { calls << QStringLiteral("end"); }
     void refreshCaption() override {}
     bool endAutoScroll() override { return std::exchange(autoScrolling, false); }
@@ -62,7 +70,5 @@ struct SurfaceFixture : NavigationHost, SurfaceHost, PictureHost {
             return std::nullopt;
         return QString(text).replace(QLatin1String("%x%"), QLatin1String("expanded"));
     }
-    void showWindow() override {}
     void hideDragText() override { calls << QStringLiteral("hide text"); }
-    void setCaption(const QString &caption) override { calls << QStringLiteral("caption ") + caption; }
 };

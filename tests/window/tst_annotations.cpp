@@ -232,8 +232,7 @@ private slots:
         AnnotationsFixture f;
         f.surface.setPicture(solid(240, 160, Qt::black));
         f.surface.stepMouseMode(DisplaySurface::Draw);
-        int wider = Vk::Up;
-        f.surface.penKey(wider, true); // three pixels
+        f.surface.penKey(Vk::Up, true); // three pixels
         f.surface.mouseDown(Qt::LeftButton, QPointF(150, 140));
         f.surface.mouseMove(QPointF(230, 140));
         f.surface.mouseUp(Qt::LeftButton);

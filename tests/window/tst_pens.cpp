@@ -47,29 +47,28 @@ private slots:
         QTest::addColumn<bool>("handMode");
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("tooltip");
-        QTest::addColumn<int>("lastKeyAfter"); // the last key as the caller sees it afterwards
         QTest::addColumn<bool>("ends");
 
-        QTest::newRow("at start") << "" << false << false << 2 << "Red(2)" << 0 << false;
-        QTest::newRow("Space and Up widen") << "Space Up" << false << false << 4 << "Red(4)" << 38 << false;
-        QTest::newRow("no upper limit") << "Up*60" << false << false << 62 << "Red(62)" << 38 << false;
-        QTest::newRow("Down narrows") << "Down" << false << false << 1 << "Red(1)" << 40 << false;
-        QTest::newRow("Down at 1 keeps 1") << "Down*3" << false << false << 1 << "Red(1)" << 40 << false;
-        QTest::newRow("F5 widens as Up") << "F5" << false << false << 3 << "Red(3)" << 38 << false;
-        QTest::newRow("F5 at 30 gives 31") << "Up*28 F5" << false << false << 31 << "Red(31)" << 38 << false;
-        QTest::newRow("F5 at 31 starts again at 1") << "Up*29 F5" << false << false << 1 << "Red(1)" << 38 << false;
-        QTest::newRow("F5 past 31 also starts at 1") << "Up*40 F5" << false << false << 1 << "Red(1)" << 38 << false;
-        QTest::newRow("F5 with a sticker shown: no change") << "F5" << true << false << 2 << "Red(2)" << 116 << false;
-        QTest::newRow("F5 in a hand mode: no change") << "F5" << false << true << 2 << "Red(2)" << 116 << false;
-        QTest::newRow("Up with a sticker shown still widens") << "Up" << true << false << 3 << "Red(3)" << 38 << false;
-        QTest::newRow("Right next colour") << "Right" << false << false << 2 << "Blue(2)" << 39 << false;
-        QTest::newRow("PgDn next colour") << "PgDn PgDn" << false << false << 2 << "Green(2)" << 34 << false;
-        QTest::newRow("Right at White gives Red") << "Right*5 Right" << false << false << 2 << "Red(2)" << 39 << false;
-        QTest::newRow("Left at Red gives White") << "Left" << false << false << 2 << "White(2)" << 37 << false;
-        QTest::newRow("PgUp steps back") << "Right*4 PgUp" << false << false << 2 << "Yellow(2)" << 33 << false;
-        QTest::newRow("Black, then wider") << "PgUp*2 Up" << false << false << 3 << "Black(3)" << 38 << false;
-        QTest::newRow("other keys change nothing") << "A Enter" << false << false << 2 << "Red(2)" << 13 << false;
-        QTest::newRow("Esc ends the program") << "Up Esc" << false << false << 3 << "Red(3)" << 27 << true;
+        QTest::newRow("at start") << "" << false << false << 2 << "Red(2)" << false;
+        QTest::newRow("Space and Up widen") << "Space Up" << false << false << 4 << "Red(4)" << false;
+        QTest::newRow("no upper limit") << "Up*60" << false << false << 62 << "Red(62)" << false;
+        QTest::newRow("Down narrows") << "Down" << false << false << 1 << "Red(1)" << false;
+        QTest::newRow("Down at 1 keeps 1") << "Down*3" << false << false << 1 << "Red(1)" << false;
+        QTest::newRow("F5 widens as Up") << "F5" << false << false << 3 << "Red(3)" << false;
+        QTest::newRow("F5 at 30 gives 31") << "Up*28 F5" << false << false << 31 << "Red(31)" << false;
+        QTest::newRow("F5 at 31 starts again at 1") << "Up*29 F5" << false << false << 1 << "Red(1)" << false;
+        QTest::newRow("F5 past 31 also starts at 1") << "Up*40 F5" << false << false << 1 << "Red(1)" << false;
+        QTest::newRow("F5 with a sticker shown: no change") << "F5" << true << false << 2 << "Red(2)" << false;
+        QTest::newRow("F5 in a hand mode: no change") << "F5" << false << true << 2 << "Red(2)" << false;
+        QTest::newRow("Up with a sticker shown still widens") << "Up" << true << false << 3 << "Red(3)" << false;
+        QTest::newRow("Right next colour") << "Right" << false << false << 2 << "Blue(2)" << false;
+        QTest::newRow("PgDn next colour") << "PgDn PgDn" << false << false << 2 << "Green(2)" << false;
+        QTest::newRow("Right at White gives Red") << "Right*5 Right" << false << false << 2 << "Red(2)" << false;
+        QTest::newRow("Left at Red gives White") << "Left" << false << false << 2 << "White(2)" << false;
+        QTest::newRow("PgUp steps back") << "Right*4 PgUp" << false << false << 2 << "Yellow(2)" << false;
+        QTest::newRow("Black, then wider") << "PgUp*2 Up" << false << false << 3 << "Black(3)" << false;
+        QTest::newRow("other keys change nothing") << "A Enter" << false << false << 2 << "Red(2)" << false;
+        QTest::newRow("Esc ends the program") << "Up Esc" << false << false << 3 << "Red(3)" << true;
     }
     void keys()
     {
@@ -78,19 +77,14 @@ private slots:
         QFETCH(bool, handMode);
         QFETCH(int, width);
         QFETCH(QString, tooltip);
-        QFETCH(int, lastKeyAfter);
         QFETCH(bool, ends);
 
         Pens pens;
         bool ended = false;
-        int key = 0;
-        for (qint16 code : keySequence(keys)) {
-            key = code;
-            ended = pens.handleKey(key, !stickerShown, handMode);
-        }
+        for (qint16 code : keySequence(keys))
+            ended = pens.handleKey(code, !stickerShown, handMode);
         QCOMPARE(pens.width(), width);
         QCOMPARE(pens.tooltip(), tooltip);
-        QCOMPARE(key, lastKeyAfter);
         QCOMPARE(ended, ends);
     }
 
@@ -102,13 +96,11 @@ private slots:
         for (int i = 0; i < colours.size(); ++i) {
             QCOMPARE(pens.colourIndex(), i);
             QCOMPARE(pens.pen().color(), colours[i]);
-            int key = Vk::PgDn;
-            pens.handleKey(key, true, false);
+            pens.handleKey(Vk::PgDn, true, false);
         }
         QCOMPARE(pens.colourIndex(), 0);
         QCOMPARE(pens.pen().style(), Qt::SolidLine);
-        int down = Vk::Down;
-        pens.handleKey(down, true, false);
+        pens.handleKey(Vk::Down, true, false);
         QCOMPARE(pens.pen().style(), Qt::DotLine);
         QCOMPARE(pens.pen().width(), 1);
         // A fresh start draws red, two pixels wide.
@@ -126,8 +118,7 @@ private slots:
             QCOMPARE(f.window.cursor().shape(), Qt::BitmapCursor);
             QCOMPARE(pencilBody(f.window.cursor()), colours[i]);
             QCOMPARE(f.pictureBox->toolTip(), Pens::name(i) + QStringLiteral("(2)"));
-            int key = Vk::PgDn;
-            QVERIFY(!f.surface.penKey(key, true));
+            QVERIFY(!f.surface.penKey(Vk::PgDn, true));
         }
     }
 
@@ -138,11 +129,9 @@ private slots:
         SurfaceFixture f;
         f.surface.stepMouseMode(DisplaySurface::Draw);
         f.surface.stepMouseMode(DisplaySurface::MoveWindow);
-        int none = 0;
-        f.surface.penKey(none, true);
+        f.surface.penKey(0, true);
         QCOMPARE(f.window.cursor().shape(), Qt::SizeAllCursor);
-        int next = Vk::PgDn;
-        f.surface.penKey(next, true);
+        f.surface.penKey(Vk::PgDn, true);
         QCOMPARE(f.window.cursor().shape(), Qt::SizeAllCursor);
         f.surface.stepMouseMode(DisplaySurface::Draw);
         QCOMPARE(f.window.cursor().shape(), Qt::BitmapCursor);
