@@ -7,6 +7,7 @@
 #include "app/MirrorWindow.h"
 #include "app/WindowRegistry.h"
 #include "config/MeetingPoints.h"
+#include "web/NetWebClient.h"
 
 #include "E2e.h"
 #include "FakeWebClient.h"
@@ -32,6 +33,8 @@ struct WindowRig {
     FakeShell shell{};
     FakeRandom random;
     FakeWebClient web;
+    // The real web client, for windows that talk to the stand-in site on 127.0.0.1.
+    std::unique_ptr<NetWebClient> netWeb;
     FakeScreenSaver screenSaver;
     Sites sites;
     std::unique_ptr<WindowRegistry> registry;
@@ -39,8 +42,13 @@ struct WindowRig {
     QTimer clockTimer;
     QElapsedTimer elapsed;
 
-    explicit WindowRig(Sites siteAddresses = {}) : sites(std::move(siteAddresses))
+    WindowRig() : WindowRig(Sites{}, false) {}
+    // Every site at the one address, and the real web client: as KORVA_SITE_BASE does.
+    explicit WindowRig(const QString &siteBase) : WindowRig(allAt(siteBase), true) {}
+    WindowRig(Sites siteAddresses, bool realWeb) : sites(std::move(siteAddresses))
     {
+        if (realWeb)
+            netWeb = std::make_unique<NetWebClient>(system, clock);
         system.temp = dir.path() + u'/';
         // A window of a set-up main program that ran before: no welcome, no first-run About.
         settings.values[QStringLiteral("Version")] = QStringLiteral("9.4.2");
@@ -51,7 +59,8 @@ struct WindowRig {
         settings.values[QLatin1String(Setting::Share)] = share();
         QDir().mkpath(share() + QStringLiteral("/_ZirediDOR"));
         registry = std::make_unique<WindowRegistry>(MirrorServices{
-            settings, system, clock, launcher, shell, random, web, screenSaver, sites,
+            settings, system, clock, launcher, shell, random, netWeb ? static_cast<WebClient &>(*netWeb) : web,
+            screenSaver, sites,
             ProgramFile{dir.filePath(QStringLiteral("korvacm")), QStringLiteral("1.0.0")}});
     }
     ~WindowRig()
@@ -60,6 +69,7 @@ struct WindowRig {
         delete window.data();
         registry.reset();
     }
+    static Sites allAt(const QString &base) { return {base, base, base, base, base, base, base}; }
     QString path(const QString &relative) const { return dir.filePath(relative); }
     QString share() const { return path(QStringLiteral("share")); }
     // A picture file of one colour; its folders are made.
@@ -85,6 +95,12 @@ struct WindowRig {
         return QTest::qWaitForWindowExposed(window);
     }
     MirrorController &controller() { return window->controller(); }
+    // The window becomes the active one, as a click on it or a window manager makes it.
+    bool activate()
+    {
+        QApplication::setActiveWindow(window);
+        return QTest::qWaitForWindowActive(window);
+    }
     // The fake clock's tick count follows real time from now on, for what moves or rests
     // by it: slide transitions, auto-scroll.
     void keepTime()

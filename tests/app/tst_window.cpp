@@ -132,6 +132,43 @@ private slots:
         QTRY_COMPARE(middle(rig), QColor(Qt::blue));
     }
 
+    // Ctrl+W starts listening; words a shell would run are only a picture name or no number:
+    // nothing starts, and a last command that is obeyed shows the ones before it were read.
+    void shellWordsInTheCommandFileRunNothing()
+    {
+        WindowRig rig;
+        QStringList pictures;
+        for (int i = 0; i < 3; ++i)
+            pictures << rig.picture(QStringLiteral("pics/pic%1.png").arg(i + 1), {160 + 40 * i, 100 + 20 * i},
+                                    QColor::fromHsv(i * 70, 255, 220));
+        QVERIFY(rig.open({rig.path(QStringLiteral("pics/*.png"))}));
+        rig.controller().windowActivated();
+        CommandListener &listener = rig.controller().listener();
+        QVERIFY(!listener.listening());
+        rig.key(Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(listener.listening());
+        QTRY_VERIFY(QFile::exists(listener.commandFilePath()));
+        auto send = [&](const QString &text) {
+            QFile f(listener.commandFilePath());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text.toUtf8());
+            f.close();
+            listener.poll();
+        };
+        const QString mark = rig.path(QStringLiteral("owned"));
+        for (const QString &text : {QStringLiteral("$(touch %1)`touch %1`;touch %1;.jpg").arg(mark),
+                                    QStringLiteral("39;touch %1").arg(mark), QStringLiteral("@x;touch %1").arg(mark),
+                                    QStringLiteral("|touch %1 &").arg(mark)})
+            send(text);
+        send(QStringLiteral(".3"));
+        QTRY_COMPARE(rig.controller().navigator().currentIndex(), 2);
+        QTRY_COMPARE(middle(rig).rgb(), QColor::fromHsv(140, 255, 220).rgb());
+        QVERIFY(!QFile::exists(mark));
+        QVERIFY(rig.launcher.starts.isEmpty());
+        QVERIFY(rig.shell.opened.isEmpty());
+        QVERIFY(rig.window && rig.window->isVisible());
+    }
+
     // A web address: the picture is fetched from the site, shown and the window fitted to it.
     void aWebAddressShowsItsPicture()
     {

@@ -1,12 +1,12 @@
-// Keywords, channels, the offline store and the touch dial, against the stand-in site on
-// 127.0.0.1 and the real program under Xvfb.
+// What of the channels only a real display shows: the kiosk ending its process at a key, the
+// offline store's message box and the window made anew on top, and the touch dial clicked
+// with the real pointer, against the stand-in site on 127.0.0.1. Keywords, feeds and the
+// keyword panel are tested on the in-process window (tests/app/tst_windowpanels.cpp).
 #include "E2e.h"
 #include "KorvaSite.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -86,16 +86,6 @@ struct ChannelStart {
             keys << (c == u'.' ? QStringLiteral("period") : QString(c));
         key(window, keys << QStringLiteral("Return"));
     }
-    // Dark pixels where the panel's message stands.
-    int messagePixels() const
-    {
-        const QImage shot = grab(window);
-        int dark = 0;
-        for (int y = 54; y < 72 && y < shot.height(); ++y)
-            for (int x = 38; x < 260 && x < shot.width(); ++x)
-                dark += qGray(shot.pixel(x, y)) < 80;
-        return dark;
-    }
     bool asked(const QString &id) const
     {
         return site.log().contains(QStringLiteral("GET /") + QLatin1String(FeedPath) + QStringLiteral("?id=") + id);
@@ -116,122 +106,6 @@ private slots:
     {
         if (!haveDisplay())
             QSKIP("needs the display of scripts/xrun");
-    }
-
-    void keywordInThePanelShowsItsFeed()
-    {
-        ChannelStart c;
-        c.start();
-        QVERIFY(c.shows({120, 80}, Qt::green));
-        c.typeInPanel(QStringLiteral("news"));
-        QVERIFY(c.shows({200, 120}, Qt::red));
-        QVERIFY(c.asked(QStringLiteral("news")));
-        // The rest of the feed is the list now.
-        key(c.window, {QStringLiteral("Right")});
-        QVERIFY(c.shows({180, 110}, Qt::blue));
-    }
-
-    void threeDigitsLoadAChannel()
-    {
-        ChannelStart c;
-        c.start();
-        QVERIFY(c.shows({120, 80}, Qt::green));
-        key(c.window, {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("5")});
-        QVERIFY(c.shows({180, 110}, Qt::blue));
-        QVERIFY(c.asked(QStringLiteral("105")));
-        // Ctrl+keypad + steps to the next channel.
-        rawKeys(c.window, {QStringLiteral("ctrl+KP_Add")});
-        QVERIFY(c.shows({160, 100}, Qt::yellow));
-    }
-
-    void quotedContentStartAsksTheSiteForTheFeed()
-    {
-        ChannelStart c;
-        // korvacm "content news": one argument holding a blank.
-        c.start({QStringLiteral("content news")});
-        QVERIFY(c.shows({200, 120}, Qt::red));
-        QVERIFY(c.asked(QStringLiteral("news")));
-    }
-
-    void feedKeywordLinesAskTheSiteWhenShown()
-    {
-        ChannelStart c;
-        // A "?" line of a feed is a source, as in a playlist: the site names its picture.
-        c.site.put(QStringLiteral("utils/getckw.asp?cc=JM&ckw=kw"), c.site.url(QStringLiteral("/pics/blue.png")).toUtf8());
-        c.site.put(QLatin1String(FeedPath) + QStringLiteral("?id=mixed"),
-                   "?kw\n" + c.site.url(QStringLiteral("/pics/red.png")).toUtf8() + "\n");
-        c.start({QStringLiteral("content"), QStringLiteral("mixed")});
-        QVERIFY(c.shows({180, 110}, Qt::blue));
-        QVERIFY(c.site.log().contains(QStringLiteral("GET /utils/getckw.asp?cc=JM&ckw=kw")));
-        key(c.window, {QStringLiteral("Right")});
-        QVERIFY(c.shows({200, 120}, Qt::red));
-    }
-
-    void unknownKeywordKeepsThePanelWithItsMessage()
-    {
-        ChannelStart c;
-        // A picture from the web, as a feed shows them: shown again, it would fit the window.
-        c.start({c.site.url(QStringLiteral("/pics/yellow.png"))});
-        QVERIFY(c.shows({160, 100}, Qt::yellow));
-        key(c.window, {QStringLiteral("ctrl+k")});
-        QVERIFY(waitFor([&] { return c.panelShown(); }));
-        // The window smaller than the panel takes the panel's size.
-        QVERIFY(waitFor([&] { return geometry(c.window).width() > 250; }));
-        const QSize panel = geometry(c.window).size();
-        QCOMPARE(c.messagePixels(), 0);
-        key(c.window, {QStringLiteral("z"), QStringLiteral("z"), QStringLiteral("Return")});
-        QVERIFY(waitFor([&] { return c.asked(QStringLiteral("zz")); }));
-        QVERIFY(waitFor([&] { return c.messagePixels() > 20; }));
-        // The whole panel stays, to its far corner, with its message whole.
-        QCOMPARE(geometry(c.window).size(), panel);
-        const QImage shot = grab(c.window);
-        QCOMPARE(shot.size(), panel);
-        QVERIFY(near(shot.pixel(panel.width() - 2, panel.height() - 2), PanelColour));
-        QFont bold = QApplication::font();
-        bold.setBold(true);
-        QVERIFY(showsText(shot, QStringLiteral("No Content Available for Keyword"), bold, Qt::black, PanelColour));
-        // Esc closes the panel; the picture of before is back.
-        key(c.window, {QStringLiteral("Escape")});
-        QVERIFY(c.shows({160, 100}, Qt::yellow));
-    }
-
-    void keywordPanelShowsItsTextsWhole()
-    {
-        ChannelStart c;
-        c.start();
-        QVERIFY(c.shows({120, 80}, Qt::green));
-        key(c.window, {QStringLiteral("ctrl+k")});
-        QVERIFY(waitFor([&] { return c.panelShown() && geometry(c.window).width() > 250; }));
-        const QImage shot = grab(c.window);
-        QFont bold = QApplication::font();
-        bold.setBold(true);
-        QVERIFY(showsText(shot, QStringLiteral("Please enter Korva 411 Service Keyword"), bold, Qt::black, PanelColour));
-        QVERIFY(showsText(shot, QStringLiteral("Hide Keyword"), QApplication::font(), Qt::black, PanelColour));
-        // The notice wraps inside the panel: its first words and its last word are there.
-        QVERIFY(showsText(shot, QStringLiteral("Korva 411 is a content"), QApplication::font(), Qt::black, PanelColour));
-        QVERIFY(showsText(shot, QStringLiteral("owners."), QApplication::font(), Qt::black, PanelColour));
-        // Nothing runs into the panel's right or bottom edge.
-        int edgeInk = 0;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = shot.width() - 3; x < shot.width(); ++x)
-                edgeInk += qGray(shot.pixel(x, y)) < 100;
-        for (int x = 0; x < shot.width(); ++x)
-            for (int y = shot.height() - 3; y < shot.height(); ++y)
-                edgeInk += qGray(shot.pixel(x, y)) < 100;
-        QCOMPARE(edgeInk, 0);
-    }
-
-    void dotLoadsTheSharesPictures()
-    {
-        ChannelStart c;
-        QImage(solid({150, 90}, Qt::magenta)).save(c.share + QStringLiteral("/a.jpg"), "JPG", 95);
-        QImage(solid({140, 70}, Qt::cyan)).save(c.share + QStringLiteral("/b.jpg"), "JPG", 95);
-        c.start();
-        QVERIFY(c.shows({120, 80}, Qt::green));
-        c.typeInPanel(QStringLiteral("."));
-        QVERIFY(c.shows({150, 90}, Qt::magenta));
-        key(c.window, {QStringLiteral("Right")});
-        QVERIFY(c.shows({140, 70}, Qt::cyan));
     }
 
     void kioskShowsItsFeedUntilAKey()
@@ -303,24 +177,6 @@ private slots:
                 QStringLiteral("1")});
         QVERIFY(c.shows({160, 100}, Qt::yellow));
         QVERIFY(c.asked(QStringLiteral("106")));
-    }
-
-    void stalledFeedGivesUpWithinItsTimeout()
-    {
-        ChannelStart c;
-        QVERIFY(c.site.setMode(QStringLiteral("mode=stall&path=/webfeed/RizoroZuz.asp")));
-        c.start();
-        QVERIFY(c.shows({120, 80}, Qt::green));
-        QElapsedTimer waited;
-        waited.start();
-        c.typeInPanel(QStringLiteral("slow"));
-        QVERIFY(waitFor([&] { return c.site.log().contains(QStringLiteral("cut GET /webfeed/RizoroZuz.asp?id=slow")); },
-                        15000));
-        QVERIFY(waited.elapsed() < 12000);
-        // The window answers again: the message shows, and Esc closes the panel.
-        QVERIFY(waitFor([&] { return c.messagePixels() > 20; }));
-        key(c.window, {QStringLiteral("Escape")});
-        QVERIFY(c.shows({120, 80}, Qt::green));
     }
 };
 

@@ -1,5 +1,7 @@
-// Driving a running window through its command file with the stand-in main application, and
-// passing pictures through the share: reflect, look, and a look shown by a second process.
+// Driving a running window through its command file with the stand-in main application (a
+// process of its own) and the X clipboard, and passing pictures through the share: reflect,
+// look, and a look shown by a second process. What the window makes of hostile command
+// texts is tested on the in-process window (tests/app/tst_window.cpp).
 #include "E2e.h"
 
 #include <QDir>
@@ -122,29 +124,6 @@ private slots:
 
         l.send(QStringLiteral("87,2"));
         QVERIFY(waitFor([&] { return !QFile::exists(l.commandFile()); }));
-        QVERIFY(l.mirror->running());
-    }
-
-    // Words a shell would run are only a picture name or no number: nothing starts.
-    void shellWordsRunNothing()
-    {
-        Listening l;
-        QVERIFY(shows(l.window, 0));
-        key(l.window, {QStringLiteral("ctrl+w")});
-        QVERIFY(waitFor([&] { return QFile::exists(l.commandFile()); }));
-        const QString mark = l.box.path(QStringLiteral("owned"));
-        const QStringList hostile{
-            QStringLiteral("$(touch %1)`touch %1`;touch %1;.jpg").arg(mark),
-            QStringLiteral("39;touch %1").arg(mark),
-            QStringLiteral("@x;touch %1").arg(mark),
-            QStringLiteral("|touch %1 &").arg(mark),
-        };
-        for (const QString &text : hostile)
-            l.send(text);
-        // A last command that is obeyed shows that the ones before it were read.
-        l.send(QStringLiteral(".3"));
-        QVERIFY(showsColourOf(l.window, 2));
-        QVERIFY(!QFile::exists(mark));
         QVERIFY(l.mirror->running());
     }
 
