@@ -4,9 +4,11 @@
 #include "content/Slideshow.h"
 #include "window/DisplaySurface.h"
 
+#include "Fixture.h"
 #include "KorvaSite.h"
 #include "WindowRig.h"
 
+#include <QClipboard>
 #include <QResizeEvent>
 #include <QSignalSpy>
 
@@ -130,6 +132,53 @@ private slots:
         QTRY_COMPARE(rig.controller().navigator().list().lastIndex, 0);
         QVERIFY(QFile::exists(a));
         QTRY_COMPARE(middle(rig), QColor(Qt::blue));
+    }
+
+    // Ctrl+W answers with the computer name in the command file and registers the window;
+    // each command after it is obeyed once (a repeated key would step on, so the picture on
+    // show proves it); a sent Ctrl+W (87 with the Ctrl bit) ends listening and deletes the file.
+    void commandsFromTheMainApplication()
+    {
+        WindowRig rig;
+        auto sizeOf = [](int i) { return QSize(160 + 40 * i, 100 + 20 * i); };
+        auto colourOf = [](int i) { return QColor::fromHsv(i * 70, 255, 220); };
+        QStringList pictures;
+        for (int i = 0; i < 3; ++i)
+            pictures << rig.save(QStringLiteral("pics/pic%1.jpg").arg(i + 1), e2e::solid(sizeOf(i), colourOf(i)), "JPG", 100);
+        // The fourth lies elsewhere, to be sent by path.
+        pictures << rig.save(QStringLiteral("other.jpg"), e2e::solid(sizeOf(3), colourOf(3)), "JPG", 100);
+        QVERIFY(rig.open({rig.path(QStringLiteral("pics/*.jpg"))}));
+        auto shows = [&](int i) { return rig.shows(sizeOf(i), colourOf(i), QPoint(5, 5)); };
+        auto colourOn = [&](int i) { return rig.waitFor([&] { return e2e::near(rig.shot().pixel(5, 5), colourOf(i)); }); };
+        QVERIFY(shows(0));
+        rig.controller().windowActivated();
+        CommandListener &listener = rig.controller().listener();
+        rig.key(Qt::Key_W, Qt::ControlModifier);
+        const QString file = listener.commandFilePath();
+        QCOMPARE(file, rig.share() + QStringLiteral("/_ZirediDOR/%1.txt").arg(QCoreApplication::applicationPid()));
+        QTRY_VERIFY(fixture::read(file).endsWith("\r\n"));
+        QCOMPARE(QString::fromUtf8(fixture::read(file)).trimmed(), rig.system.computer);
+        QCOMPARE(rig.settings.values.value(QStringLiteral("Addon.Dovodi.ID")), QString::number(QCoreApplication::applicationPid()));
+
+        auto send = [&](const QString &text) {
+            fixture::write(file, text.toUtf8());
+            listener.poll();
+        };
+        send(pictures[3]); // a picture path: appended and shown
+        QVERIFY(shows(3));
+        send(QStringLiteral(".2")); // a list position: shown, the window keeps its size
+        QVERIFY(colourOn(1));
+        send(QStringLiteral("39")); // Right
+        QVERIFY(shows(2));
+        send(QStringLiteral("CLIPBOARD\r\n\r\nfrom the main application"));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("from the main application"));
+        QCoreApplication::processEvents();
+        QVERIFY(shows(2)); // Right was not pressed again
+
+        send(QStringLiteral("87,2"));
+        QTRY_VERIFY(!QFile::exists(file));
+        QVERIFY(!listener.listening());
+        QVERIFY(rig.window && rig.window->isVisible());
     }
 
     // Ctrl+W starts listening; words a shell would run are only a picture name or no number:

@@ -37,12 +37,6 @@ bool shows(const QString &window, int i)
     return waitFor([&] { return showing(grab(window), i); });
 }
 
-// A jump to a list position shows the picture without fitting the window to it.
-bool showsColourOf(const QString &window, int i)
-{
-    return waitFor([&] { return near(grab(window).pixel(5, 5), pictureColour(i)); });
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile f(path);
@@ -99,32 +93,18 @@ private slots:
             stopClipboard();
     }
 
-    // Ctrl+W answers with the computer name and registers the window; each command after it
-    // is obeyed once (a repeated key would step on, so the picture on show proves it); a
-    // sent Ctrl+W (87 with the Ctrl bit) ends listening and deletes the file.
-    void commandsFromTheMainApplication()
+    // The CLIPBOARD command puts its text on the X clipboard, where other programs read it.
+    // What the other commands do is tested on the in-process window.
+    void clipboardCommandReachesOtherPrograms()
     {
         Listening l;
         QVERIFY(!l.window.isEmpty());
         QVERIFY(shows(l.window, 0));
         key(l.window, {QStringLiteral("ctrl+w")});
         QVERIFY(waitFor([&] { return readFile(l.commandFile()).endsWith("\r\n"); }));
-        QCOMPARE(QString::fromUtf8(readFile(l.commandFile())).trimmed(), QSysInfo::machineHostName());
-        QCOMPARE(l.box.setting(QStringLiteral("Addon.Dovodi.ID")).trimmed(), l.id);
-
-        l.send(l.pictures[3]); // a picture path: appended and shown
-        QVERIFY(shows(l.window, 3));
-        l.send(QStringLiteral(".2")); // a list position
-        QVERIFY(showsColourOf(l.window, 1));
-        l.send(QStringLiteral("39")); // Right
-        QVERIFY(shows(l.window, 2));
         l.send(QStringLiteral("CLIPBOARD\r\n\r\nfrom the main application"));
         QVERIFY(waitFor([] { return clipboard() == QLatin1String("from the main application"); }));
-        QVERIFY(showing(grab(l.window), 2)); // Right was not pressed again
-
-        l.send(QStringLiteral("87,2"));
-        QVERIFY(waitFor([&] { return !QFile::exists(l.commandFile()); }));
-        QVERIFY(l.mirror->running());
+        QVERIFY(showing(grab(l.window), 0));
     }
 
     // Alt+R reflects under the computer name, Ctrl+L publishes the look picture, and Alt+L
