@@ -4,9 +4,11 @@
 // fill the list.
 #include "WindowRig.h"
 
+#include "Fixture.h"
 #include "KorvaSite.h"
 
 #include <QElapsedTimer>
+#include <QMessageBox>
 
 using namespace e2e;
 
@@ -295,6 +297,68 @@ private slots:
         QVERIFY(c.shows({150, 90}, Qt::magenta));
         c.rig.key(Qt::Key_Right);
         QVERIFY(c.shows({140, 70}, Qt::cyan));
+    }
+
+    // Offline mode off, a shown feed leaves the share alone; Alt+O turns it on (its message
+    // box answered with Enter), and the next web picture shown is kept in the share under the
+    // keyword, byte for byte as the site served it.
+    void offlineModeFilesShownPicturesUnderTheKeyword()
+    {
+        OnTheSite c;
+        QVERIFY(c.open({c.start()}));
+        QVERIFY(c.shows({120, 80}, Qt::green));
+        QVERIFY(c.typeInPanel(QStringLiteral("news")));
+        QVERIFY(c.shows({200, 120}, Qt::red));
+        QCOMPARE(QDir(c.rig.share()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("_ZirediDOR")});
+        // The message box waits in its own loop: it is answered from there.
+        QString message;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                message = box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        answer.start(20);
+        c.rig.key(Qt::Key_O, Qt::AltModifier);
+        QVERIFY(c.rig.waitFor([&] { return !message.isEmpty(); }));
+        answer.stop();
+        QVERIFY2(message.contains(QStringLiteral("Offline Mode Enabled")), qPrintable(message));
+        QVERIFY(c.rig.window && c.rig.window->isVisible());
+        c.rig.key(Qt::Key_Right);
+        QVERIFY(c.shows({180, 110}, Qt::blue));
+        QVERIFY(c.rig.waitFor([&] { return !fixture::read(c.rig.share() + QStringLiteral("/news/blue.png")).isEmpty(); }));
+        QCOMPARE(fixture::read(c.rig.share() + QStringLiteral("/news/blue.png")),
+                 fixture::read(c.site.root() + QStringLiteral("/pics/blue.png")));
+    }
+
+    // Ctrl+F8 opens the touch dial, which counts its channels from the keyword on show (105):
+    // a click on its button 2, whose centre lies 2400 + 400 twips from its left, loads 106.
+    void dialSwitchesChannels()
+    {
+        OnTheSite c;
+        QVERIFY(c.open({c.start()}));
+        QVERIFY(c.shows({120, 80}, Qt::green));
+        c.rig.type(QStringLiteral("105"));
+        QVERIFY(c.shows({180, 110}, Qt::blue));
+        c.rig.key(Qt::Key_F8, Qt::ControlModifier);
+        QWidget *dial = nullptr;
+        QVERIFY(c.rig.waitFor([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w != c.rig.window && w->isVisible() && w->width() > w->height() * 5)
+                    dial = w;
+            return dial != nullptr;
+        }));
+        QVERIFY(QTest::qWaitForWindowExposed(dial));
+        const int x = (2400 + 400) * dial->width() / 11010;
+        QVERIFY(x < dial->width());
+        const QPoint at(x, dial->height() / 2);
+        QWidget *button = dial->childAt(at);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->mapFrom(dial, at));
+        QVERIFY(c.shows({160, 100}, Qt::yellow));
+        QVERIFY(c.asked(QStringLiteral("106")));
     }
 
     // A feed that stalls is given up within its time-out; the window answers again, shows
