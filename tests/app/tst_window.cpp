@@ -9,6 +9,7 @@
 #include "WindowRig.h"
 
 #include <QClipboard>
+#include <QScreen>
 #include <QResizeEvent>
 #include <QSignalSpy>
 
@@ -218,7 +219,8 @@ private slots:
         QVERIFY(rig.window && rig.window->isVisible());
     }
 
-    // A web address: the picture is fetched from the site, shown and the window fitted to it.
+    // A web address: the picture is fetched from the site, shown and the window fitted to it
+    // and centred on the screen.
     void aWebAddressShowsItsPicture()
     {
         KorvaSite site;
@@ -234,6 +236,10 @@ private slots:
         QTRY_VERIFY(near(middle(rig), QColor(0, 160, 0)));
         const ContentEntry &entry = rig.controller().navigator().list().current();
         QVERIFY(entry.widthTwips > 0 && entry.heightTwips > 0);
+        // The first picture opens the window in the middle of the screen.
+        const QRect screen = rig.window->screen()->geometry();
+        QCOMPARE(rig.window->geometry().topLeft(),
+                 screen.topLeft() + QPoint((screen.width() - 160) / 2, (screen.height() - 90) / 2));
     }
 };
 

@@ -4,11 +4,13 @@
 #include "Fixture.h"
 #include "WindowRig.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
 
 constexpr int Count = 3;
+constexpr int DocumentsFolder = 5;
 QSize sizeOf(int i) { return QSize(120 + 40 * i, 80 + 10 * i); }
 QColor colourOf(int i) { return QColor::fromHsv(i * 100, 255, 230); }
 
@@ -153,6 +155,47 @@ private slots:
         QCOMPARE(rig.title(), rig.captioned(QStringLiteral("pic1.bmp")));
         rig.key(Qt::Key_Right);
         QVERIFY(shows(rig, 2));
+    }
+
+    // Ctrl+S opens the save strip (the pictures are wider than it): typed spaces become
+    // underscores and the typed extension .txt, a bare name goes to the documents folder's
+    // own subfolder, made on first use; a new window reloads the list as a playlist.
+    void ctrlSSavesAListThatReloadsAsAPlaylist()
+    {
+        WindowRig saving;
+        saving.system.folders[DocumentsFolder] = saving.path(QStringLiteral("home/Documents"));
+        QStringList pictures;
+        for (int i = 0; i < 3; ++i)
+            pictures << saving.picture(QStringLiteral("pics/pic%1.bmp").arg(i + 1), {320 + 20 * i, 120},
+                                       QColor::fromHsv(i * 100, 255, 230));
+        QDir().mkpath(saving.path(QStringLiteral("lists")));
+        QVERIFY(saving.open({saving.path(QStringLiteral("pics/*.bmp"))}));
+        QVERIFY(saving.activate());
+        auto saveAs = [&](const QString &name) {
+            saving.key(Qt::Key_S, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            saving.key(Qt::Key_A, Qt::ControlModifier);
+            saving.type(name);
+            saving.key(Qt::Key_Return);
+        };
+        saveAs(saving.path(QStringLiteral("lists/my trip.m3u")));
+        const QString listFile = saving.path(QStringLiteral("lists/my_trip.txt"));
+        QVERIFY2(saving.waitFor([&] { return QFile::exists(listFile); }), "the list was not saved");
+        QCOMPARE(fixture::read(listFile), (pictures.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        QCOMPARE(QDir(saving.path(QStringLiteral("lists"))).entryList(QDir::Files), QStringList{QStringLiteral("my_trip.txt")});
+
+        saveAs(QStringLiteral("second"));
+        const QString second = saving.path(QStringLiteral("home/Documents/Korva Dovodi/second.txt"));
+        QVERIFY2(saving.waitFor([&] { return QFile::exists(second); }), "the list was not saved in the default folder");
+        QCOMPARE(fixture::read(second), fixture::read(listFile));
+        delete saving.window.data();
+
+        WindowRig reloading;
+        QVERIFY(reloading.open({listFile}));
+        QVERIFY(reloading.waitFor([&] { return reloading.shot().size() == QSize(320, 120); }));
+        reloading.key(Qt::Key_End);
+        QVERIFY(captioned(reloading, QStringLiteral("pic3.bmp")));
+        QVERIFY(reloading.waitFor([&] { return reloading.shot().size() == QSize(360, 120); }));
     }
 };
 
