@@ -179,7 +179,7 @@ private slots:
         Slideshow &show = p.rig.controller().slideshow();
         QVERIFY(show.isRunning());
         // The show's pace, 15 s, made short: the timer starts again at it.
-        show.setSlideInterval(1500);
+        show.setSlideInterval(3000);
         show.resume();
         QVERIFY(p.rig.waitFor([&] { return p.line(false) == p.all(Old); }));
         p.rig.key(Qt::Key_End);
