@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
 #include <QApplication>
@@ -101,24 +102,35 @@ struct WindowRig {
         QApplication::setActiveWindow(window);
         return QTest::qWaitForWindowActive(window);
     }
-    // The fake clock's tick count follows real time from now on, for what moves or rests
-    // by it: slide transitions, auto-scroll.
-    void keepTime()
+    // The fake clock's tick count follows real time from now on, 'rate' times as fast, for
+    // what moves or rests by it: slide transitions, auto-scroll's rests.
+    void keepTime(int rate = 1)
     {
         elapsed.start();
         const quint32 start = clock.ticks;
-        QObject::connect(&clockTimer, &QTimer::timeout, [this, start] { clock.ticks = start + quint32(elapsed.elapsed()); });
+        QObject::connect(&clockTimer, &QTimer::timeout,
+                         [this, start, rate] { clock.ticks = start + quint32(elapsed.elapsed() * rate); });
         clockTimer.start(2);
     }
 
     QImage shot() const { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     QString title() const { return window->windowTitle(); }
     QString captioned(const QString &name) const { return QStringLiteral("Korva Dovodi -") + name; }
-    // Waits while events run; true when the condition came in time.
+    // Waits while an event loop runs, so that timers fire at their own pace (QTest::qWaitFor
+    // sleeps between its rounds); true when the condition came in time.
     template <typename F>
     bool waitFor(F condition, int timeoutMs = 5000) const
     {
-        return QTest::qWaitFor(condition, timeoutMs);
+        QElapsedTimer waited;
+        waited.start();
+        while (!condition()) {
+            if (waited.elapsed() > timeoutMs)
+                return false;
+            QEventLoop slice;
+            QTimer::singleShot(5, &slice, &QEventLoop::quit);
+            slice.exec();
+        }
+        return true;
     }
     // The window has this size and the pixel at the point is near the colour.
     bool shows(QSize size, QColor colour, QPoint at, int tolerance = 12) const

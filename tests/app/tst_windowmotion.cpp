@@ -101,7 +101,8 @@ private slots:
         auto sizeOf = [](int i) { return QSize(100 + 30 * i, 70 + 10 * i); };
         auto colourOf = [](int i) { return QColor::fromHsv(i * 80, 255, 220); };
         WindowRig rig;
-        rig.keepTime();
+        // Only where each step ends counts here: the transitions run five times as fast.
+        rig.keepTime(5);
         for (int i = 0; i < Count; ++i)
             rig.picture(QStringLiteral("pics/slide%1.bmp").arg(i + 1), sizeOf(i), colourOf(i));
         QVERIFY(rig.open(options + QStringList{rig.path(QStringLiteral("pics/*.bmp"))}));
@@ -178,13 +179,16 @@ private slots:
         QVERIFY(p.opened);
         Slideshow &show = p.rig.controller().slideshow();
         QVERIFY(show.isRunning());
-        // The show's pace, 15 s, made short: the timer starts again at it.
-        show.setSlideInterval(3000);
+        // The show's pace (15 s) is held off while End slides, then made short: the timer
+        // starts again at the pace set.
+        show.setSlideInterval(60000);
         show.resume();
         QVERIFY(p.rig.waitFor([&] { return p.line(false) == p.all(Old); }));
         p.rig.key(Qt::Key_End);
         QVERIFY(p.rig.waitFor([&] { return p.line(false) == p.all(New); }));
         QVERIFY(p.rig.shot().pixel(4, 4) != New.rgb());
+        show.setSlideInterval(100);
+        show.resume();
         const QStringList seen = p.watchUntil(Old, false, 10000);
         QCOMPARE(seen.last(), p.all(Old));
         const QRegularExpression fromTheLeft(QStringLiteral("^o+n+$"));

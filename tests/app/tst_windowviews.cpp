@@ -181,10 +181,13 @@ private slots:
     void spaceScrollsATallPictureDownAndBack()
     {
         WindowRig rig;
-        rig.keepTime();
+        // The rests at the bottom and the top (two seconds each) go by ten times as fast.
+        rig.keepTime(10);
         QVERIFY(rig.open({QStringLiteral("wh=200,200"), rig.save(QStringLiteral("rows.bmp"), rows(200, 500))}));
         QVERIFY(sizeIs(rig, {200, 200}));
         QVERIFY(rig.waitFor([&] { return rowShownAt(rig.shot(), 0) == 0; }));
+        // A step each millisecond rather than each five.
+        rig.controller().slideshow().setScrollInterval(1);
         rig.key(Qt::Key_Space);
         QVERIFY(rig.waitFor([&] { return rowShownAt(rig.shot(), 199) == 499; }, 15000));
         QVERIFY(rig.waitFor([&] { return rowShownAt(rig.shot(), 0) == 0; }, 15000));
