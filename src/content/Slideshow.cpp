@@ -66,7 +66,7 @@ void Slideshow::toggleAutoScroll()
     m_autoScroll = !m_autoScroll;
     if (m_host.pictureTop() >= 0)
         m_host.setPictureTop(0);
-    m_timer.setInterval(m_autoScroll ? ScrollInterval : IdleInterval);
+    m_timer.setInterval(m_autoScroll ? m_scrollInterval : IdleInterval);
     if (m_autoScroll)
         m_timer.start();
     else

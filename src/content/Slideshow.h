@@ -52,6 +52,8 @@ public:
     // The pace of a running slideshow, SlideInterval unless set (tests go faster).
     void setSlideInterval(int ms) { m_slideInterval = ms; }
     int slideInterval() const { return m_slideInterval; }
+    // Auto-scroll's pace, one step each ScrollInterval unless set (tests go faster).
+    void setScrollInterval(int ms) { m_scrollInterval = ms; }
 
     void setIdleExitSeconds(int seconds);
     // A kiosk keeps its window in the middle of the screen at each step.
@@ -110,6 +112,7 @@ private:
     bool m_kiosk = false;
     bool m_on = false;
     int m_slideInterval = SlideInterval;
+    int m_scrollInterval = ScrollInterval;
     bool m_autoScroll = false;
     bool m_scrollingUp = false;
     bool m_resumeAfterView = false;

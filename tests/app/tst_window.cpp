@@ -1,31 +1,25 @@
 // A real window with its controller, built in this process on the platform fakes and Qt's
 // offscreen screen: keys, command files and web addresses are followed to the picture the
 // window paints, without an X server or a second process.
-#include "app/MirrorController.h"
-#include "app/MirrorWindow.h"
-#include "app/WindowRegistry.h"
-#include "config/MeetingPoints.h"
 #include "content/Slideshow.h"
 #include "window/DisplaySurface.h"
 
-#include "FakeWebClient.h"
-#include "Fakes.h"
+#include "Fixture.h"
 #include "KorvaSite.h"
+#include "WindowRig.h"
 
-#include <QDir>
-#include <QImage>
+#include <QClipboard>
+#include <QScreen>
 #include <QResizeEvent>
 #include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTest>
 
 namespace {
 
-QImage filled(QSize size, QColor colour)
+// What the window paints in its middle.
+QColor middle(const WindowRig &rig)
 {
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(colour);
-    return picture;
+    const QImage shot = rig.shot();
+    return shot.pixelColor(shot.width() / 2, shot.height() / 2);
 }
 
 // Close enough for a JPEG's flat colour.
@@ -33,58 +27,6 @@ bool near(QColor a, QColor b)
 {
     return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 && qAbs(a.blue() - b.blue()) < 24;
 }
-
-struct WindowRig {
-    QTemporaryDir dir;
-    FakeSettings settings;
-    FakeSystemInfo system;
-    FakeClock clock;
-    FakeLauncher launcher;
-    FakeShell shell{};
-    FakeRandom random;
-    FakeWebClient web;
-    FakeScreenSaver screenSaver;
-    std::unique_ptr<WindowRegistry> registry;
-    MirrorWindow *window = nullptr;
-
-    WindowRig()
-    {
-        system.temp = dir.path() + u'/';
-        // A window of a set-up main program that ran before: no welcome, no first-run About.
-        settings.values[QStringLiteral("Version")] = QStringLiteral("9.4.2");
-        settings.values[QStringLiteral("Signature")] = QStringLiteral("sig");
-        settings.values[QStringLiteral("LastRun")] = QStringLiteral("yesterday");
-        settings.values[QStringLiteral("Dovodi.CDS.Locale")] = QStringLiteral("JM");
-        settings.values[QStringLiteral("Addon.Dovodi")] = dir.path();
-        settings.values[QLatin1String(Setting::Share)] = share();
-        QDir().mkpath(share() + QStringLiteral("/_ZirediDOR"));
-        registry = std::make_unique<WindowRegistry>(MirrorServices{
-            settings, system, clock, launcher, shell, random, web, screenSaver, Sites{},
-            ProgramFile{dir.filePath(QStringLiteral("korvacm")), QStringLiteral("1.0.0")}});
-    }
-    QString share() const { return dir.filePath(QStringLiteral("share")); }
-    QString picture(const QString &name, QSize size, QColor colour) const
-    {
-        const QString path = dir.filePath(name);
-        filled(size, colour).save(path);
-        return path;
-    }
-    bool open(const QString &commandLine)
-    {
-        window = registry->openFirst(commandLine);
-        if (!window)
-            return false;
-        window->show();
-        return QTest::qWaitForWindowExposed(window);
-    }
-    MirrorController &controller() { return window->controller(); }
-    // What the window paints in its middle.
-    QColor middle() const
-    {
-        const QImage shot = window->grab().toImage();
-        return shot.pixelColor(shot.width() / 2, shot.height() / 2);
-    }
-};
 
 } // namespace
 
@@ -98,9 +40,9 @@ private slots:
         WindowRig rig;
         const QString a = rig.picture(QStringLiteral("a.png"), {200, 100}, Qt::red);
         const QString b = rig.picture(QStringLiteral("b.png"), {120, 160}, Qt::blue);
-        QVERIFY(rig.open(a + u' ' + b));
+        QVERIFY(rig.open({a, b}));
         QCOMPARE(rig.window->size(), QSize(200, 100));
-        QCOMPARE(rig.middle(), QColor(Qt::red));
+        QCOMPARE(middle(rig), QColor(Qt::red));
 
         QSignalSpy fits(&rig.controller().surface(), &DisplaySurface::fitted);
         QTest::keyClick(rig.window, Qt::Key_Right);
@@ -111,7 +53,7 @@ private slots:
         QCoreApplication::sendEvent(rig.window, &echo);
         QCoreApplication::processEvents();
         QCOMPARE(fits.count(), 1);
-        QCOMPARE(rig.middle(), QColor(Qt::blue));
+        QCOMPARE(middle(rig), QColor(Qt::blue));
         QVERIFY2(rig.window->windowTitle().contains(QStringLiteral("b")), qPrintable(rig.window->windowTitle()));
         QCOMPARE(rig.controller().navigator().currentIndex(), 1);
 
@@ -120,7 +62,7 @@ private slots:
         QCOMPARE(rig.controller().navigator().currentIndex(), 1);
         QTest::keyClick(rig.window, Qt::Key_Home);
         QTRY_COMPARE(rig.window->size(), QSize(200, 100));
-        QCOMPARE(rig.middle(), QColor(Qt::red));
+        QCOMPARE(middle(rig), QColor(Qt::red));
     }
 
     // S runs the slideshow at its pace (made short here): each step shows the next picture,
@@ -130,13 +72,13 @@ private slots:
         WindowRig rig;
         const QString a = rig.picture(QStringLiteral("a.png"), {200, 100}, Qt::red);
         const QString b = rig.picture(QStringLiteral("b.png"), {120, 160}, Qt::blue);
-        QVERIFY(rig.open(a + u' ' + b));
+        QVERIFY(rig.open({a, b}));
         Slideshow &show = rig.controller().slideshow();
         show.setSlideInterval(30);
         QTest::keyClick(rig.window, Qt::Key_S);
         QVERIFY(show.isRunning());
         QTRY_COMPARE(rig.controller().navigator().currentIndex(), 1);
-        QTRY_COMPARE(rig.middle(), QColor(Qt::blue));
+        QTRY_COMPARE(middle(rig), QColor(Qt::blue));
         QTRY_COMPARE(rig.controller().navigator().currentIndex(), 0);
         QTest::keyClick(rig.window, Qt::Key_S);
         QVERIFY(!show.isRunning());
@@ -146,7 +88,7 @@ private slots:
     void aForeignResizeIsFitted()
     {
         WindowRig rig;
-        QVERIFY(rig.open(rig.picture(QStringLiteral("a.png"), {200, 100}, Qt::red)));
+        QVERIFY(rig.open({rig.picture(QStringLiteral("a.png"), {200, 100}, Qt::red)}));
         QSignalSpy fits(&rig.controller().surface(), &DisplaySurface::fitted);
         rig.window->resize(300, 300);
         QTRY_COMPARE(rig.window->size(), QSize(200, 100));
@@ -159,7 +101,7 @@ private slots:
         WindowRig rig;
         const QString a = rig.picture(QStringLiteral("a.png"), {200, 100}, Qt::red);
         const QString b = rig.picture(QStringLiteral("b.png"), {120, 160}, Qt::blue);
-        QVERIFY(rig.open(a + u' ' + b));
+        QVERIFY(rig.open({a, b}));
         rig.controller().windowActivated();
         CommandListener &listener = rig.controller().listener();
         if (!listener.listening())
@@ -177,10 +119,10 @@ private slots:
         };
         command("39"); // Right
         QTRY_COMPARE(rig.window->size(), QSize(120, 160));
-        QCOMPARE(rig.middle(), QColor(Qt::blue));
+        QCOMPARE(middle(rig), QColor(Qt::blue));
         command(".1");
         QTRY_COMPARE(rig.controller().navigator().currentIndex(), 0);
-        QTRY_COMPARE(rig.middle(), QColor(Qt::red));
+        QTRY_COMPARE(middle(rig), QColor(Qt::red));
         // F4 (the picture in the painter) is no key a command file may press: nothing starts.
         command("115");
         QCoreApplication::processEvents();
@@ -190,10 +132,95 @@ private slots:
         command("46");
         QTRY_COMPARE(rig.controller().navigator().list().lastIndex, 0);
         QVERIFY(QFile::exists(a));
-        QTRY_COMPARE(rig.middle(), QColor(Qt::blue));
+        QTRY_COMPARE(middle(rig), QColor(Qt::blue));
     }
 
-    // A web address: the picture is fetched from the site, shown and the window fitted to it.
+    // Ctrl+W answers with the computer name in the command file and registers the window;
+    // each command after it is obeyed once (a repeated key would step on, so the picture on
+    // show proves it); a sent Ctrl+W (87 with the Ctrl bit) ends listening and deletes the file.
+    void commandsFromTheMainApplication()
+    {
+        WindowRig rig;
+        auto sizeOf = [](int i) { return QSize(160 + 40 * i, 100 + 20 * i); };
+        auto colourOf = [](int i) { return QColor::fromHsv(i * 70, 255, 220); };
+        QStringList pictures;
+        for (int i = 0; i < 3; ++i)
+            pictures << rig.save(QStringLiteral("pics/pic%1.jpg").arg(i + 1), e2e::solid(sizeOf(i), colourOf(i)), "JPG", 100);
+        // The fourth lies elsewhere, to be sent by path.
+        pictures << rig.save(QStringLiteral("other.jpg"), e2e::solid(sizeOf(3), colourOf(3)), "JPG", 100);
+        QVERIFY(rig.open({rig.path(QStringLiteral("pics/*.jpg"))}));
+        auto shows = [&](int i) { return rig.shows(sizeOf(i), colourOf(i), QPoint(5, 5)); };
+        auto colourOn = [&](int i) { return rig.waitFor([&] { return e2e::near(rig.shot().pixel(5, 5), colourOf(i)); }); };
+        QVERIFY(shows(0));
+        rig.controller().windowActivated();
+        CommandListener &listener = rig.controller().listener();
+        rig.key(Qt::Key_W, Qt::ControlModifier);
+        const QString file = listener.commandFilePath();
+        QCOMPARE(file, rig.share() + QStringLiteral("/_ZirediDOR/%1.txt").arg(QCoreApplication::applicationPid()));
+        QTRY_VERIFY(fixture::read(file).endsWith("\r\n"));
+        QCOMPARE(QString::fromUtf8(fixture::read(file)).trimmed(), rig.system.computer);
+        QCOMPARE(rig.settings.values.value(QStringLiteral("Addon.Dovodi.ID")), QString::number(QCoreApplication::applicationPid()));
+
+        auto send = [&](const QString &text) {
+            fixture::write(file, text.toUtf8());
+            listener.poll();
+        };
+        send(pictures[3]); // a picture path: appended and shown
+        QVERIFY(shows(3));
+        send(QStringLiteral(".2")); // a list position: shown, the window keeps its size
+        QVERIFY(colourOn(1));
+        send(QStringLiteral("39")); // Right
+        QVERIFY(shows(2));
+        send(QStringLiteral("CLIPBOARD\r\n\r\nfrom the main application"));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("from the main application"));
+        QCoreApplication::processEvents();
+        QVERIFY(shows(2)); // Right was not pressed again
+
+        send(QStringLiteral("87,2"));
+        QTRY_VERIFY(!QFile::exists(file));
+        QVERIFY(!listener.listening());
+        QVERIFY(rig.window && rig.window->isVisible());
+    }
+
+    // Ctrl+W starts listening; words a shell would run are only a picture name or no number:
+    // nothing starts, and a last command that is obeyed shows the ones before it were read.
+    void shellWordsInTheCommandFileRunNothing()
+    {
+        WindowRig rig;
+        QStringList pictures;
+        for (int i = 0; i < 3; ++i)
+            pictures << rig.picture(QStringLiteral("pics/pic%1.png").arg(i + 1), {160 + 40 * i, 100 + 20 * i},
+                                    QColor::fromHsv(i * 70, 255, 220));
+        QVERIFY(rig.open({rig.path(QStringLiteral("pics/*.png"))}));
+        rig.controller().windowActivated();
+        CommandListener &listener = rig.controller().listener();
+        QVERIFY(!listener.listening());
+        rig.key(Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(listener.listening());
+        QTRY_VERIFY(QFile::exists(listener.commandFilePath()));
+        auto send = [&](const QString &text) {
+            QFile f(listener.commandFilePath());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text.toUtf8());
+            f.close();
+            listener.poll();
+        };
+        const QString mark = rig.path(QStringLiteral("owned"));
+        for (const QString &text : {QStringLiteral("$(touch %1)`touch %1`;touch %1;.jpg").arg(mark),
+                                    QStringLiteral("39;touch %1").arg(mark), QStringLiteral("@x;touch %1").arg(mark),
+                                    QStringLiteral("|touch %1 &").arg(mark)})
+            send(text);
+        send(QStringLiteral(".3"));
+        QTRY_COMPARE(rig.controller().navigator().currentIndex(), 2);
+        QTRY_COMPARE(middle(rig).rgb(), QColor::fromHsv(140, 255, 220).rgb());
+        QVERIFY(!QFile::exists(mark));
+        QVERIFY(rig.launcher.starts.isEmpty());
+        QVERIFY(rig.shell.opened.isEmpty());
+        QVERIFY(rig.window && rig.window->isVisible());
+    }
+
+    // A web address: the picture is fetched from the site, shown and the window fitted to it
+    // and centred on the screen.
     void aWebAddressShowsItsPicture()
     {
         KorvaSite site;
@@ -204,11 +231,15 @@ private slots:
         QFile jpeg(local);
         QVERIFY(jpeg.open(QIODevice::ReadOnly));
         site.put(QStringLiteral("pics/c.jpg"), jpeg.readAll());
-        QVERIFY(rig.open(site.url(QStringLiteral("/pics/c.jpg"))));
+        QVERIFY(rig.openLine(site.url(QStringLiteral("/pics/c.jpg"))));
         QTRY_COMPARE_WITH_TIMEOUT(rig.window->size(), QSize(160, 90), 20000);
-        QTRY_VERIFY(near(rig.middle(), QColor(0, 160, 0)));
+        QTRY_VERIFY(near(middle(rig), QColor(0, 160, 0)));
         const ContentEntry &entry = rig.controller().navigator().list().current();
         QVERIFY(entry.widthTwips > 0 && entry.heightTwips > 0);
+        // The first picture opens the window in the middle of the screen.
+        const QRect screen = rig.window->screen()->geometry();
+        QCOMPARE(rig.window->geometry().topLeft(),
+                 screen.topLeft() + QPoint((screen.width() - 160) / 2, (screen.height() - 90) / 2));
     }
 
     // The day's usage report loads the network module: it is sent once the first picture is

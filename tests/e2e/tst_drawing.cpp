@@ -1,9 +1,7 @@
-// Drawing on the window as the user does it: strokes in the pen's colour and width, the
-// colour keys, the caption label of "txt", and stickers dragged, added and hidden with X,
-// checked from outside with xdotool and screenshots.
+// The caption label of "txt" seen from outside, and dragging it: the window is moved through
+// the window manager and the real pointer, which only an X server has. Strokes and stickers
+// are tested on the in-process window (tests/app/tst_windowviews.cpp).
 #include "E2e.h"
-
-#include "window/Artwork.h"
 
 #include <QTest>
 
@@ -42,33 +40,6 @@ void dragInWindow(const QString &window, QPoint from, QPoint to)
        QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
-// The rows of one column whose pixel is near the colour.
-QList<int> rowsOf(const QImage &shot, int column, QColor colour, int fromRow, int toRow)
-{
-    QList<int> rows;
-    for (int y = fromRow; y <= toRow && y < shot.height(); ++y) {
-        const QColor c = shot.pixelColor(column, y);
-        if (qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40
-            && qAbs(c.blue() - colour.blue()) < 40)
-            rows << y;
-    }
-    return rows;
-}
-
-// Every opaque pixel of the sticker picture is on the screenshot at that place.
-bool stickerAt(const QImage &shot, QPoint at)
-{
-    const QImage sticker = Artwork::sticker();
-    for (int y = 0; y < sticker.height(); ++y)
-        for (int x = 0; x < sticker.width(); ++x) {
-            const QRgb p = sticker.pixel(x, y);
-            const QPoint on = at + QPoint(x, y);
-            if (qAlpha(p) == 255 && (!shot.rect().contains(on) || (shot.pixel(on) & 0xFFFFFF) != (p & 0xFFFFFF)))
-                return false;
-        }
-    return true;
-}
-
 int brightPixels(const QImage &shot, const QRect &area)
 {
     int count = 0;
@@ -87,49 +58,6 @@ private slots:
     {
         if (!haveDisplay())
             QSKIP("needs the display of scripts/xrun");
-    }
-
-    // A stroke shows in the pen's colour and width; PgDn takes the next colour for the next
-    // stroke and leaves the first as it was.
-    void strokesTakeThePensColourAndWidth()
-    {
-        const QColor grey(128, 128, 128);
-        Started s(solid(QSize(240, 200), grey), {QStringLiteral("xy=200,200")});
-        QVERIFY(waitFor([&] { return geometry(s.window).size() == QSize(240, 200); }));
-        key(s.window, {QStringLiteral("b")}); // the pen
-        key(s.window, {QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up")});
-        dragInWindow(s.window, QPoint(20, 60), QPoint(200, 60));
-        // Six pixels wide, centred on the line the mouse went along.
-        const QList<int> red{57, 58, 59, 60, 61, 62};
-        QVERIFY(waitFor([&] { return rowsOf(grab(s.window), 110, Qt::red, 0, 199) == red; }));
-
-        key(s.window, {QStringLiteral("Next")});
-        dragInWindow(s.window, QPoint(20, 140), QPoint(200, 140));
-        const QList<int> blue{137, 138, 139, 140, 141, 142};
-        QVERIFY(waitFor([&] { return rowsOf(grab(s.window), 110, Qt::blue, 0, 199) == blue; }));
-        const QImage shot = grab(s.window);
-        QCOMPARE(rowsOf(shot, 110, Qt::red, 0, 199), red);
-        QCOMPARE(shot.pixelColor(110, 100), grey);
-    }
-
-    // In draw mode Left and Right still move through the list; the pen keeps its colour.
-    void leftAndRightMoveThroughTheListInDrawMode()
-    {
-        Sandbox box;
-        box.initMain();
-        const QString first = box.path(QStringLiteral("first.bmp")), second = box.path(QStringLiteral("second.bmp"));
-        solid(QSize(240, 200), QColor(128, 128, 128)).save(first);
-        solid(QSize(260, 180), Qt::darkGreen).save(second);
-        Program mirror(box, binPath(QStringLiteral("korvacm")), {first, second});
-        const QString window = mirror.window();
-        QVERIFY(waitFor([&] { return geometry(window).size() == QSize(240, 200); }));
-        key(window, {QStringLiteral("b")}); // the pen
-        key(window, {QStringLiteral("Right")});
-        QVERIFY(waitFor([&] { return geometry(window).size() == QSize(260, 180); }));
-        key(window, {QStringLiteral("Left")});
-        QVERIFY(waitFor([&] { return geometry(window).size() == QSize(240, 200); }));
-        dragInWindow(window, QPoint(20, 60), QPoint(200, 60));
-        QVERIFY(waitFor([&] { return !rowsOf(grab(window), 110, Qt::red, 0, 199).isEmpty(); }));
     }
 
     // "txt" and a text: the text over a blank picture with a margin around it, light on the
@@ -162,41 +90,6 @@ private slots:
         QCOMPARE(before, QPoint(100, 100));
         dragInWindow(s.window, shown.center(), shown.center() + QPoint(80, 50));
         QVERIFY(waitFor([&] { return geometry(s.window).topLeft() == before + QPoint(80, 50); }));
-    }
-
-    // X shows the first sticker; it follows a drag, F5 adds another at the corner, and X
-    // hides and shows them all.
-    void stickersFollowTheMouseAndXHidesThem()
-    {
-        const QColor blue(40, 80, 160);
-        Started s(solid(QSize(300, 240), blue), {QStringLiteral("xy=100,100")});
-        QVERIFY(waitFor([&] { return geometry(s.window).size() == QSize(300, 240); }));
-        QVERIFY(!stickerAt(grab(s.window), QPoint(0, 0)));
-        key(s.window, {QStringLiteral("x")});
-        QVERIFY(waitFor([&] { return stickerAt(grab(s.window), QPoint(0, 0)); }));
-
-        dragInWindow(s.window, QPoint(20, 20), QPoint(150, 120));
-        const QPoint moved(130, 100);
-        QVERIFY(waitFor([&] {
-            const QImage shot = grab(s.window);
-            return stickerAt(shot, moved) && shot.pixelColor(20, 40) == blue;
-        }));
-        // The window stayed where it was: the sticker took the drag.
-        QCOMPARE(geometry(s.window).topLeft(), QPoint(100, 100));
-
-        key(s.window, {QStringLiteral("F5")});
-        QVERIFY(waitFor([&] { return stickerAt(grab(s.window), QPoint(0, 0)); }));
-
-        key(s.window, {QStringLiteral("x")});
-        QVERIFY(waitFor([&] {
-            const QImage shot = grab(s.window);
-            return shot.pixelColor(moved + QPoint(20, 40)) == blue && shot.pixelColor(20, 40) == blue;
-        }));
-        key(s.window, {QStringLiteral("x")});
-        QVERIFY(waitFor([&] {
-            const QImage shot = grab(s.window);
-            return stickerAt(shot, moved) && stickerAt(shot, QPoint(0, 0));
-        }));
     }
 };
 

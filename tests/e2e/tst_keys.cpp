@@ -1,5 +1,6 @@
-// Real key presses reach their commands: moving through a list with the main keys and the
-// keypad (NumLock on and off), going to a number, zooming, and Esc in draw mode.
+// What only a real keyboard on X gives: keys another program sends (all at time 0), the
+// keypad under NumLock on and off as the server maps it, and Esc in draw mode ending the
+// process at once. Keys to commands are tested on the in-process window (tests/app/).
 #include "E2e.h"
 
 #include <QDir>
@@ -58,38 +59,6 @@ private slots:
             QSKIP("needs the display of scripts/xrun");
     }
 
-    // A slide-transition flag hands each step to the transition, which must end on the
-    // picture the step goes to, whatever the key and the flag.
-    void stepsMoveWhileASlideFlagIsOn_data()
-    {
-        QTest::addColumn<QStringList>("options");
-        QTest::addColumn<QStringList>("flagKeys");
-        QTest::newRow("F6") << QStringList{} << QStringList{"F6"};
-        QTest::newRow("Alt+S") << QStringList{} << QStringList{"alt+s"};
-        QTest::newRow("Ctrl+Alt+S") << QStringList{} << QStringList{"ctrl+alt+s"};
-        QTest::newRow("Ctrl+F6") << QStringList{} << QStringList{"ctrl+F6"};
-        QTest::newRow("Ctrl+F4") << QStringList{} << QStringList{"ctrl+F4"};
-        QTest::newRow("+slideshow2") << QStringList{"+slideshow2"} << QStringList{};
-        QTest::newRow("+slideshow3") << QStringList{"+slideshow3"} << QStringList{};
-    }
-    void stepsMoveWhileASlideFlagIsOn()
-    {
-        QFETCH(QStringList, options);
-        QFETCH(QStringList, flagKeys);
-        Slides s(options);
-        QVERIFY(s.shows(0));
-        if (!flagKeys.isEmpty())
-            key(s.window, flagKeys);
-        key(s.window, {QStringLiteral("Right")});
-        QVERIFY(s.shows(1));
-        key(s.window, {QStringLiteral("End")});
-        QVERIFY(s.shows(Count - 1));
-        key(s.window, {QStringLiteral("Left")});
-        QVERIFY(s.shows(Count - 2));
-        key(s.window, {QStringLiteral("Home")});
-        QVERIFY(s.shows(0));
-    }
-
     // Keys that another program sends to the window (XSendEvent, as "xdotool key --window"
     // does) all carry the time 0; each is a press of its own.
     void sentKeysAreEachHandled()
@@ -101,31 +70,6 @@ private slots:
         QVERIFY(s.shows(2));
         x({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("--window"), s.window, QStringLiteral("Right")});
         QVERIFY(s.shows(3));
-    }
-
-    void mainKeysMoveThroughTheList()
-    {
-        Slides s;
-        QVERIFY(s.shows(0));
-        key(s.window, {QStringLiteral("Right")});
-        QVERIFY(s.shows(1));
-        QVERIFY(s.titled(1));
-        key(s.window, {QStringLiteral("End")});
-        QVERIFY(s.shows(3));
-        QVERIFY(s.titled(3));
-        key(s.window, {QStringLiteral("Left")});
-        QVERIFY(s.shows(2));
-        key(s.window, {QStringLiteral("Home")});
-        QVERIFY(s.shows(0));
-        // A picture number: ".", digits and Enter.
-        key(s.window, {QStringLiteral("period"), QStringLiteral("3"), QStringLiteral("Return")});
-        QVERIFY(s.colourOn(2));
-        QVERIFY(s.titled(2));
-        // Three characters go without Enter; the window keeps its size.
-        key(s.window, {QStringLiteral("period"), QStringLiteral("0"), QStringLiteral("2")});
-        QVERIFY(s.colourOn(1));
-        QVERIFY(s.titled(1));
-        QCOMPARE(geometry(s.window).size(), sizeOf(0));
     }
 
     void keypadWithNumLockOn()
@@ -157,14 +101,6 @@ private slots:
         QVERIFY(s.shows(2));
         rawKeys(s.window, {QStringLiteral("KP_Home")});
         QVERIFY(s.shows(0));
-    }
-
-    void zoomKey()
-    {
-        Slides s;
-        QVERIFY(s.shows(0));
-        key(s.window, {QStringLiteral("z")});
-        QVERIFY(waitFor([&] { return geometry(s.window).size() == QSize(125, 88); }));
     }
 
     void escInDrawModeEndsAtOnce()

@@ -1,5 +1,6 @@
-// Filling the list the ways users do: folder patterns, sub-folders, playlists, the clipboard,
-// the copy file between two windows, several files on the command line.
+// Filling the list through what other programs hold: the X clipboard, and the copy file
+// between two windows of two processes. The command line's ways of filling the list are
+// tested on the in-process window (tests/app/tst_windowlists.cpp).
 #include "E2e.h"
 
 #include <QDir>
@@ -51,53 +52,6 @@ private slots:
             stopClipboard();
     }
 
-    void folderPatternShowsTheFirstAndRightGoesOn()
-    {
-        Sandbox box;
-        box.initMain();
-        Pictures::write(box.path(QStringLiteral("pics")));
-        Program mirror(box, binPath(QStringLiteral("korvacm")), {box.path(QStringLiteral("pics/*.bmp"))});
-        const QString window = mirror.window();
-        QVERIFY(shows(window, 0));
-        key(window, {QStringLiteral("Right")});
-        QVERIFY(shows(window, 1));
-        QVERIFY(waitFor([&] { return title(window) == QLatin1String("Korva Dovodi -pic2.bmp"); }));
-    }
-
-    void subFoldersWithSpaceSlashS()
-    {
-        Sandbox box;
-        box.initMain();
-        Pictures::write(box.path(QStringLiteral("tree/a")), QStringLiteral("deep"));
-        Pictures::write(box.path(QStringLiteral("tree/.hidden")), QStringLiteral("deep"));
-        Program mirror(box, binPath(QStringLiteral("korvacm")), {box.path(QStringLiteral("tree/*.bmp")), QStringLiteral("/s")});
-        const QString window = mirror.window();
-        QVERIFY(shows(window, 0));
-        key(window, {QStringLiteral("End")});
-        QVERIFY(shows(window, 2));
-        QVERIFY(waitFor([&] { return title(window) == QLatin1String("Korva Dovodi -deep3.bmp"); }));
-    }
-
-    void playlistFile()
-    {
-        Sandbox box;
-        box.initMain();
-        Pictures::write(box.path(QStringLiteral("pics")));
-        const QString list = box.path(QStringLiteral("list.txt"));
-        QFile f(list);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write((box.path(QStringLiteral("pics/pic3.bmp")) + QStringLiteral("\r\n") + box.path(QStringLiteral("pics/pic1.bmp"))
-                 + QStringLiteral("\r\n"))
-                    .toUtf8());
-        f.close();
-        Program mirror(box, binPath(QStringLiteral("korvacm")), {list});
-        const QString window = mirror.window();
-        QVERIFY(shows(window, 2));
-        key(window, {QStringLiteral("Right")});
-        QVERIFY(shows(window, 0));
-        QVERIFY(QFile::exists(list));
-    }
-
     void listsWrittenHereEndTheirLinesWithLineFeeds()
     {
         Sandbox box;
@@ -119,84 +73,6 @@ private slots:
         QVERIFY(shows(window, 2));
         key(window, {QStringLiteral("Left")});
         QVERIFY(shows(window, 1));
-    }
-
-    void pathsUnderSlashSStayPaths()
-    {
-        // /sys, like /srv, /snap or /storage, begins with "/s": a path there is no option.
-        Sandbox box;
-        box.initMain();
-        Pictures::write(box.path(QStringLiteral("pics")));
-        Program mirror(box, binPath(QStringLiteral("korvacm")),
-                       {box.path(QStringLiteral("pics/pic1.bmp")), QStringLiteral("/sys/..") + box.path(QStringLiteral("pics/pic2.bmp"))});
-        const QString window = mirror.window();
-        QVERIFY(shows(window, 0));
-        key(window, {QStringLiteral("Right")});
-        QVERIFY(shows(window, 1));
-    }
-
-    void quotedPathsWithSpacesOpenAsAList()
-    {
-        Sandbox box;
-        box.initMain();
-        Pictures::write(box.path(QStringLiteral("my pics")), QStringLiteral("a pic"));
-        Program mirror(box, binPath(QStringLiteral("korvacm")),
-                       {box.path(QStringLiteral("my pics/a pic2.bmp")), box.path(QStringLiteral("my pics/a pic3.bmp"))});
-        const QString window = mirror.window();
-        QVERIFY(shows(window, 1));
-        key(window, {QStringLiteral("Right")});
-        QVERIFY(shows(window, 2));
-    }
-
-    void severalFilesCaptionThePictureOnShow()
-    {
-        Sandbox box;
-        box.initMain();
-        Pictures::write(box.path(QStringLiteral("pics")));
-        QStringList files;
-        for (int i = 1; i <= Pictures::Count; ++i)
-            files << box.path(QStringLiteral("pics/pic%1.bmp").arg(i));
-        Program mirror(box, binPath(QStringLiteral("korvacm")), files);
-        const QString window = mirror.window();
-        auto captioned = [&](int i) {
-            return waitFor([&] { return title(window) == QStringLiteral("Korva Dovodi -pic%1.bmp").arg(i + 1); });
-        };
-        QVERIFY(shows(window, 0));
-        QVERIFY(captioned(0));
-        key(window, {QStringLiteral("End")});
-        QVERIFY(shows(window, 2));
-        QVERIFY(captioned(2));
-        key(window, {QStringLiteral("Home")});
-        QVERIFY(shows(window, 0));
-        QVERIFY(captioned(0));
-        // Deleted down to one entry, the caption names the picture left.
-        key(window, {QStringLiteral("Delete")});
-        QVERIFY(shows(window, 1));
-        QVERIFY(captioned(1));
-        key(window, {QStringLiteral("Delete")});
-        QVERIFY(shows(window, 2));
-        QVERIFY(captioned(2));
-    }
-
-    void corruptFileLeavesThePreviousPicture()
-    {
-        Sandbox box;
-        box.initMain();
-        Pictures::write(box.path(QStringLiteral("pics")));
-        QFile bad(box.path(QStringLiteral("pics/pic2.bmp")));
-        QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        bad.write("BM this is no bitmap at all");
-        bad.close();
-        Program mirror(box, binPath(QStringLiteral("korvacm")), {box.path(QStringLiteral("pics/*.bmp"))});
-        const QString window = mirror.window();
-        QVERIFY(shows(window, 0));
-        QVERIFY(waitFor([&] { return title(window) == QLatin1String("Korva Dovodi -pic1.bmp"); }));
-        key(window, {QStringLiteral("Right")});
-        // The failed load changes nothing on screen, the caption included.
-        QVERIFY(shows(window, 0));
-        QCOMPARE(title(window), QStringLiteral("Korva Dovodi -pic1.bmp"));
-        key(window, {QStringLiteral("Right")});
-        QVERIFY(shows(window, 2));
     }
 
     void pasteAPathFromTheClipboard()

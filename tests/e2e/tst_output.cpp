@@ -1,6 +1,7 @@
-// What leaves the window: the list saved as a playlist, the picture printed on a CUPS
-// printer, the pictures handed to the mail client and the mail companion, and the desktop
-// copied into the window.
+// What leaves the window: a list saved where the process may not write, the picture printed
+// on a CUPS printer, the pictures handed to the mail client and the mail companion, and the
+// desktop copied into the window. Saving and reloading a list is tested on the in-process
+// window (tests/app/tst_windowlists.cpp).
 #include "E2e.h"
 
 #include <QDir>
@@ -100,38 +101,6 @@ private slots:
     {
         if (!haveDisplay())
             QSKIP("needs the display of scripts/xrun");
-    }
-
-    void ctrlSSavesAListThatReloadsAsAPlaylist()
-    {
-        Sandbox box;
-        box.initMain();
-        const QStringList pictures = writePictures(box.path(QStringLiteral("pics")));
-        QDir().mkpath(box.path(QStringLiteral("lists")));
-        QString listFile;
-        {
-            Program mirror(box, binPath(Korvacm), {box.path(QStringLiteral("pics/*.bmp"))});
-            const QString window = mirror.window();
-            QVERIFY(!window.isEmpty());
-            // Typed spaces become underscores; the typed extension becomes .txt.
-            saveAs(window, box.path(QStringLiteral("lists/my trip.m3u")));
-            listFile = box.path(QStringLiteral("lists/my_trip.txt"));
-            QVERIFY2(waitFor([&] { return QFile::exists(listFile); }), "the list was not saved");
-            QCOMPARE(readAll(listFile), (pictures.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-            QCOMPARE(QDir(box.path(QStringLiteral("lists"))).entryList(QDir::Files), QStringList{QStringLiteral("my_trip.txt")});
-
-            // A bare name goes to the documents folder's own subfolder, made on first use.
-            saveAs(window, QStringLiteral("second"));
-            const QString second = box.path(QStringLiteral("home/Documents/Korva Dovodi/second.txt"));
-            QVERIFY2(waitFor([&] { return QFile::exists(second); }), "the list was not saved in the default folder");
-            QCOMPARE(readAll(second), readAll(listFile));
-        }
-        Program reloaded(box, binPath(Korvacm), {listFile});
-        const QString window = reloaded.window();
-        QVERIFY(waitFor([&] { return grab(window).size() == QSize(320, 120); }));
-        key(window, {QStringLiteral("End")});
-        QVERIFY(waitFor([&] { return title(window) == QLatin1String("Korva Dovodi -pic3.bmp"); }));
-        QVERIFY(waitFor([&] { return grab(window).size() == QSize(360, 120); }));
     }
 
     void aSaveIntoAReadOnlyFolderSaysSoAndKeepsTheOldFile()

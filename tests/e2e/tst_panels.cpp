@@ -1,9 +1,10 @@
-// The search panel, the region question, the flag window and the online update, on a real
-// display against the stand-in site.
+// The region question of a kiosk started under another name, the flag window moved with the
+// window by another client, and the online update that starts the updater and ends the
+// process, on a real display against the stand-in site. The search panel is tested on the
+// in-process window (tests/app/tst_windowpanels.cpp).
 #include "E2e.h"
 #include "KorvaSite.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -11,8 +12,6 @@
 using namespace e2e;
 
 namespace {
-
-const QColor PanelColour(192, 192, 255);
 
 struct Start {
     KorvaSite site;
@@ -39,13 +38,6 @@ struct Start {
         mirror = std::make_unique<Program>(box, program, args);
         window = mirror->window();
     }
-    bool shows(QSize size, QColor colour, QPoint at) const
-    {
-        return waitFor([&] {
-            const QImage shot = grab(window);
-            return shot.size() == size && near(shot.pixel(at), colour);
-        });
-    }
 };
 
 } // namespace
@@ -57,83 +49,6 @@ private slots:
     {
         if (!haveDisplay())
             QSKIP("needs the display of scripts/xrun");
-    }
-
-    void searchPanelOverASmallWindow()
-    {
-        Start s;
-        const QString first = s.picture(QStringLiteral("start.png"), {100, 80}, Qt::red);
-        s.picture(QStringLiteral("home/Documents/KorvaPix/a cat.jpg"), {220, 150}, Qt::blue);
-        s.picture(QStringLiteral("home/Documents/KorvaPix/cats.jpg"), {160, 120}, Qt::green);
-        s.picture(QStringLiteral("home/Documents/KorvaPix/dog.jpg"), {180, 130}, Qt::yellow);
-        s.start({first});
-        QVERIFY(!s.window.isEmpty());
-        QVERIFY(waitFor([&] { return geometry(s.window).size() == QSize(100, 80); }));
-
-        // The window takes the panel's size while the panel is open.
-        key(s.window, {QStringLiteral("ctrl+f")});
-        QVERIFY(waitFor([&] {
-            const QSize size = geometry(s.window).size();
-            return size.width() > 300 && size.height() > 150;
-        }));
-        const QSize panel = geometry(s.window).size();
-        QVERIFY(s.shows(panel, PanelColour, QPoint(panel.width() - 3, panel.height() - 3)));
-
-        // A word that matches nothing leaves the panel open; Esc gives the window its size back.
-        key(s.window, {QStringLiteral("z"), QStringLiteral("e"), QStringLiteral("b"), QStringLiteral("r"),
-                       QStringLiteral("a"), QStringLiteral("Return")});
-        key(s.window, {QStringLiteral("Escape")});
-        QVERIFY(s.shows({100, 80}, Qt::red, QPoint(50, 40)));
-        QVERIFY(s.mirror->running());
-
-        // Opened again, a word finds its pictures in the documents folder and shows the first.
-        key(s.window, {QStringLiteral("ctrl+f")});
-        QVERIFY(waitFor([&] { return geometry(s.window).size() == panel; }));
-        // The failed word comes back into the box: clear it first.
-        key(s.window, {QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("c"), QStringLiteral("a"),
-                       QStringLiteral("t"), QStringLiteral("Return")});
-        QVERIFY(s.shows({220, 150}, Qt::blue, QPoint(110, 75)));
-        key(s.window, {QStringLiteral("Right")});
-        QVERIFY(s.shows({160, 120}, Qt::green, QPoint(80, 60)));
-    }
-
-    void searchPanelShowsItsHintAndItsTextsWhole()
-    {
-        Start s;
-        const QString first = s.picture(QStringLiteral("start.png"), {100, 80}, Qt::red);
-        s.picture(QStringLiteral("home/Documents/KorvaPix/cat.jpg"), {220, 150}, Qt::blue);
-        s.start({first});
-        QVERIFY(waitFor([&] { return geometry(s.window).size() == QSize(100, 80); }));
-        // With the window focused, the panel's box takes the focus as it opens.
-        x({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"), s.window});
-        key(s.window, {QStringLiteral("ctrl+f")});
-        QVERIFY(waitFor([&] { return geometry(s.window).width() > 300; }));
-        const QSize panel = geometry(s.window).size();
-        QVERIFY(s.shows(panel, PanelColour, QPoint(panel.width() - 3, panel.height() - 3)));
-        const QImage shot = grab(s.window);
-        // The box has the focus, and its grey hint stands until something is typed.
-        QVERIFY(showsText(shot, QStringLiteral("Search for image content ..."), QApplication::font(), QColor(192, 192, 192),
-                          QApplication::palette().color(QPalette::Base)));
-        QFont bold = QApplication::font();
-        bold.setBold(true);
-        QVERIFY(showsText(shot, QStringLiteral("Korva Dovodi Image Search"), bold, Qt::black, PanelColour));
-        for (const char *text : {"KorvaPix Only", "JPEG", "PNG", "Search :", "Documents", "Desktop", "Pictures", "Custom",
-                                 "Include Subfolders"})
-            QVERIFY2(showsText(shot, QLatin1String(text), QApplication::font(), Qt::black, PanelColour), text);
-        QVERIFY(showsText(shot, QStringLiteral("To learn more shortcuts visit ") + s.site.base() + QStringLiteral("/mirror"),
-                          QApplication::font(), Qt::black, PanelColour));
-
-        // Enter on the hint searches for nothing: the panel stays open, and the next letter
-        // goes into its box in place of the hint.
-        key(s.window, {QStringLiteral("Return"), QStringLiteral("c")});
-        QVERIFY(waitFor([&] {
-            const QImage now = grab(s.window);
-            return now.size() == panel
-                && !showsText(now, QStringLiteral("Search for image content ..."), QApplication::font(),
-                              QColor(192, 192, 192), QApplication::palette().color(QPalette::Base));
-        }));
-        key(s.window, {QStringLiteral("a"), QStringLiteral("t"), QStringLiteral("Return")});
-        QVERIFY(s.shows({220, 150}, Qt::blue, QPoint(110, 75)));
     }
 
     void regionQuestionOfTheAlternateBrandKiosk()

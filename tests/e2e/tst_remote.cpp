@@ -1,5 +1,7 @@
-// Driving a running window through its command file with the stand-in main application, and
-// passing pictures through the share: reflect, look, and a look shown by a second process.
+// Driving a running window through its command file with the stand-in main application (a
+// process of its own) and the X clipboard, and passing pictures through the share: reflect,
+// look, and a look shown by a second process. What the window makes of hostile command
+// texts is tested on the in-process window (tests/app/tst_window.cpp).
 #include "E2e.h"
 
 #include <QDir>
@@ -33,12 +35,6 @@ bool showing(const QImage &shot, int i)
 bool shows(const QString &window, int i)
 {
     return waitFor([&] { return showing(grab(window), i); });
-}
-
-// A jump to a list position shows the picture without fitting the window to it.
-bool showsColourOf(const QString &window, int i)
-{
-    return waitFor([&] { return near(grab(window).pixel(5, 5), pictureColour(i)); });
 }
 
 QByteArray readFile(const QString &path)
@@ -97,55 +93,18 @@ private slots:
             stopClipboard();
     }
 
-    // Ctrl+W answers with the computer name and registers the window; each command after it
-    // is obeyed once (a repeated key would step on, so the picture on show proves it); a
-    // sent Ctrl+W (87 with the Ctrl bit) ends listening and deletes the file.
-    void commandsFromTheMainApplication()
+    // The CLIPBOARD command puts its text on the X clipboard, where other programs read it.
+    // What the other commands do is tested on the in-process window.
+    void clipboardCommandReachesOtherPrograms()
     {
         Listening l;
         QVERIFY(!l.window.isEmpty());
         QVERIFY(shows(l.window, 0));
         key(l.window, {QStringLiteral("ctrl+w")});
         QVERIFY(waitFor([&] { return readFile(l.commandFile()).endsWith("\r\n"); }));
-        QCOMPARE(QString::fromUtf8(readFile(l.commandFile())).trimmed(), QSysInfo::machineHostName());
-        QCOMPARE(l.box.setting(QStringLiteral("Addon.Dovodi.ID")).trimmed(), l.id);
-
-        l.send(l.pictures[3]); // a picture path: appended and shown
-        QVERIFY(shows(l.window, 3));
-        l.send(QStringLiteral(".2")); // a list position
-        QVERIFY(showsColourOf(l.window, 1));
-        l.send(QStringLiteral("39")); // Right
-        QVERIFY(shows(l.window, 2));
         l.send(QStringLiteral("CLIPBOARD\r\n\r\nfrom the main application"));
         QVERIFY(waitFor([] { return clipboard() == QLatin1String("from the main application"); }));
-        QVERIFY(showing(grab(l.window), 2)); // Right was not pressed again
-
-        l.send(QStringLiteral("87,2"));
-        QVERIFY(waitFor([&] { return !QFile::exists(l.commandFile()); }));
-        QVERIFY(l.mirror->running());
-    }
-
-    // Words a shell would run are only a picture name or no number: nothing starts.
-    void shellWordsRunNothing()
-    {
-        Listening l;
-        QVERIFY(shows(l.window, 0));
-        key(l.window, {QStringLiteral("ctrl+w")});
-        QVERIFY(waitFor([&] { return QFile::exists(l.commandFile()); }));
-        const QString mark = l.box.path(QStringLiteral("owned"));
-        const QStringList hostile{
-            QStringLiteral("$(touch %1)`touch %1`;touch %1;.jpg").arg(mark),
-            QStringLiteral("39;touch %1").arg(mark),
-            QStringLiteral("@x;touch %1").arg(mark),
-            QStringLiteral("|touch %1 &").arg(mark),
-        };
-        for (const QString &text : hostile)
-            l.send(text);
-        // A last command that is obeyed shows that the ones before it were read.
-        l.send(QStringLiteral(".3"));
-        QVERIFY(showsColourOf(l.window, 2));
-        QVERIFY(!QFile::exists(mark));
-        QVERIFY(l.mirror->running());
+        QVERIFY(showing(grab(l.window), 0));
     }
 
     // Alt+R reflects under the computer name, Ctrl+L publishes the look picture, and Alt+L

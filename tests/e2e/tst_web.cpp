@@ -1,4 +1,6 @@
-// Pictures from web addresses, against the stand-in site on 127.0.0.1.
+// Pictures from web addresses pasted from the X clipboard, and the idle exit ending the
+// process after a failed download, against the stand-in site on 127.0.0.1. A web address
+// on the command line is tested on the in-process window (tests/app/tst_window.cpp).
 #include "E2e.h"
 #include "KorvaSite.h"
 
@@ -71,17 +73,6 @@ private slots:
     {
         if (haveDisplay())
             stopClipboard();
-    }
-
-    void jpegAddressShowsWhenItArrives()
-    {
-        WebStart w;
-        w.site.put(QStringLiteral("pics/a.jpg"), encoded(solid({220, 140}, Qt::red), "JPG"));
-        w.start({w.site.url(QStringLiteral("/pics/a.jpg"))});
-        QVERIFY(!w.window.isEmpty());
-        QVERIFY(w.shows({220, 140}, Qt::red));
-        // Centred on the first picture.
-        QCOMPARE(geometry(w.window).topLeft(), QPoint((1920 - 220) / 2, (1080 - 140) / 2));
     }
 
     void secondJpegStartedFirstWins()

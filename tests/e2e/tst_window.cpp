@@ -1,5 +1,7 @@
-// The window as the user sees it: fitting, zoom, views, translucency, monitors, pan and the
-// exit slide, checked from outside with xdotool, xprop and screenshots.
+// The window as only X shows it: translucency through a compositor, monitors, a desktop's
+// scale on the real screen, and double-clicks that end the process or start another,
+// checked from outside with xdotool, xprop and screenshots. Sizes and views are tested on
+// the in-process window (tests/app/tst_windowviews.cpp).
 #include "E2e.h"
 
 #include <QFile>
@@ -72,80 +74,6 @@ private slots:
             QSKIP("needs the display of scripts/xrun");
     }
 
-    void fixedSizeClipsOrLeavesBlackMargins()
-    {
-        {
-            Started s(quarters(320, 200), {QStringLiteral("wh=200,100")});
-            QVERIFY(s.sizeIs(QSize(200, 100)));
-            QVERIFY(waitFor([&] { return samePixels(grab(s.window), quarters(320, 200).copy(0, 0, 200, 100)); }));
-        }
-        {
-            Started s(quarters(100, 60), {QStringLiteral("wh=200,100")});
-            QVERIFY(s.sizeIs(QSize(200, 100)));
-            QVERIFY(waitFor([&] {
-                const QImage shot = grab(s.window);
-                return shot.size() == QSize(200, 100) && shot.pixel(10, 10) == qRgb(255, 0, 0)
-                    && shot.pixel(150, 10) == qRgb(0, 0, 0) && shot.pixel(10, 80) == qRgb(0, 0, 0);
-            }));
-        }
-    }
-
-    void fiveZoomStepsComeBackExactly()
-    {
-        Started s(quarters(64, 40));
-        QVERIFY(s.sizeIs(QSize(64, 40)));
-        QImage first;
-        QVERIFY(waitFor([&] { first = grab(s.window); return samePixels(first, quarters(64, 40)); }));
-        const QSize steps[] = {{80, 50}, {100, 63}, {125, 79}, {156, 99}};
-        for (const QSize &size : steps) {
-            key(s.window, {QStringLiteral("z")});
-            QVERIFY2(s.sizeIs(size), qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
-        }
-        // Zoomed, the picture fills the window.
-        QVERIFY(waitFor([&] { return grab(s.window).pixel(150, 90) == qRgb(255, 255, 0); }));
-        key(s.window, {QStringLiteral("z")});
-        QVERIFY(s.sizeIs(QSize(64, 40)));
-        QVERIFY(waitFor([&] { return samePixels(grab(s.window), first); }));
-    }
-
-    void largePicturesShrinkWhenZoomed()
-    {
-        // 8000 twips is 533 and a third pixels: a picture this wide shrinks.
-        Started s(quarters(540, 200));
-        QVERIFY(s.sizeIs(QSize(540, 200)));
-        key(s.window, {QStringLiteral("z")});
-        QVERIFY(s.sizeIs(QSize(405, 150)));
-    }
-
-    void thumbnailLogoAndBack()
-    {
-        Started s(quarters(320, 200), {QStringLiteral("xy=300,200")});
-        QVERIFY(waitFor([&] { return s.geometryNow() == QRect(300, 200, 320, 200); }));
-        key(s.window, {QStringLiteral("m")});
-        QVERIFY(s.sizeIs(QSize(100, 100)));
-        // The thumbnail shows the whole picture squeezed into it.
-        QVERIFY(waitFor([&] {
-            const QImage t = grab(s.window);
-            return t.size() == QSize(100, 100) && qRed(t.pixel(20, 20)) > 200 && qBlue(t.pixel(20, 80)) > 200;
-        }));
-        key(s.window, {QStringLiteral("m")});
-        QVERIFY(s.sizeIs(QSize(48, 48)));
-        key(s.window, {QStringLiteral("m")});
-        QVERIFY(waitFor([&] { return s.geometryNow() == QRect(300, 200, 320, 200); }));
-        QVERIFY(waitFor([&] { return samePixels(grab(s.window), quarters(320, 200)); }));
-    }
-
-    void hideTwiceRestoresSizeAndPlace()
-    {
-        Started s(quarters(320, 200), {QStringLiteral("xy=250,150")});
-        QVERIFY(waitFor([&] { return s.geometryNow() == QRect(250, 150, 320, 200); }));
-        key(s.window, {QStringLiteral("h")});
-        QVERIFY(s.sizeIs(QSize(48, 48)));
-        key(s.window, {QStringLiteral("h")});
-        QVERIFY(waitFor([&] { return s.geometryNow() == QRect(250, 150, 320, 200); }));
-        QVERIFY(waitFor([&] { return samePixels(grab(s.window), quarters(320, 200)); }));
-    }
-
     void threeTranslucencyStepsReturnToOpaque()
     {
         Program compositor(Sandbox(), QStringLiteral("xcompmgr"), {});
@@ -189,61 +117,6 @@ private slots:
         QVERIFY(waitFor([&] { return s.geometryNow().topLeft() == QPoint(0, 0); }));
     }
 
-    void panStopsAtThePicturesEdges()
-    {
-        Started s(rows(200, 300), {QStringLiteral("wh=200,100")});
-        QVERIFY(s.sizeIs(QSize(200, 100)));
-        QVERIFY(waitFor([&] { return rowShownAt(grab(s.window), 0) == 0; }));
-        key(s.window, {QStringLiteral("p")});
-        auto drag = [&](int fromY, int step, int count) {
-            QStringList cmd{QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("--window"), s.window,
-                            QStringLiteral("50"), QString::number(fromY), QStringLiteral("mousedown"), QStringLiteral("1")};
-            for (int i = 1; i <= count; ++i)
-                cmd << QStringLiteral("mousemove") << QStringLiteral("--window") << s.window << QStringLiteral("50")
-                    << QString::number(fromY + i * step) << QStringLiteral("sleep") << QStringLiteral("0.02");
-            cmd << QStringLiteral("mouseup") << QStringLiteral("1");
-            x(cmd);
-        };
-        drag(90, -10, 8);
-        drag(90, -10, 8);
-        drag(90, -10, 8);
-        // The bottom edge of the picture stops at the bottom of the window.
-        QVERIFY(waitFor([&] { return rowShownAt(grab(s.window), 99) == 299; }));
-        drag(10, 10, 8);
-        drag(10, 10, 8);
-        drag(10, 10, 8);
-        // The top edge stops one pixel below the window's top.
-        QVERIFY(waitFor([&] {
-            const QImage shot = grab(s.window);
-            return rowShownAt(shot, 0) == -1 && rowShownAt(shot, 1) == 0;
-        }));
-    }
-
-    void strokesStayOnThePicture()
-    {
-        Started s(quarters(200, 200).convertToFormat(QImage::Format_RGB32), {QStringLiteral("xy=200,200")});
-        QVERIFY(s.sizeIs(QSize(200, 200)));
-        key(s.window, {QStringLiteral("b")}); // the pen
-        x({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("--window"), s.window, QStringLiteral("20"),
-           QStringLiteral("150"), QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
-           QStringLiteral("--window"), s.window, QStringLiteral("60"), QStringLiteral("150"), QStringLiteral("mousemove"),
-           QStringLiteral("--window"), s.window, QStringLiteral("90"), QStringLiteral("150"), QStringLiteral("mouseup"),
-           QStringLiteral("1")});
-        // A red stroke, two pixels wide, over the blue quarter.
-        auto stroked = [&] {
-            const QImage shot = grab(s.window);
-            return shot.size() == QSize(200, 200) && qRed(shot.pixel(50, 150)) > 200 && qBlue(shot.pixel(50, 150)) < 60
-                && shot.pixel(50, 170) == qRgb(0, 0, 255);
-        };
-        QVERIFY(waitFor(stroked));
-        // Hidden to the logo and back: the picture is painted afresh and keeps the stroke.
-        key(s.window, {QStringLiteral("h")});
-        QVERIFY(s.sizeIs(QSize(48, 48)));
-        key(s.window, {QStringLiteral("h")});
-        QVERIFY(s.sizeIs(QSize(200, 200)));
-        QVERIFY(waitFor(stroked));
-    }
-
     void doubleClickStartsTheActionWithoutAShell()
     {
         Sandbox box;
@@ -262,20 +135,6 @@ private slots:
         QVERIFY(mirror.waitForExit(10000));
         QVERIFY(waitFor([&] { return QFile::exists(made); }, 5000));
         QVERIFY(!QFile::exists(box.path(QStringLiteral("pwned"))));
-    }
-
-    void spaceScrollsATallPictureDownAndBack()
-    {
-        Started s(rows(200, 500), {QStringLiteral("wh=200,200")});
-        QVERIFY(s.sizeIs(QSize(200, 200)));
-        QVERIFY(waitFor([&] { return rowShownAt(grab(s.window), 0) == 0; }));
-        key(s.window, {QStringLiteral("space")});
-        QVERIFY(waitFor([&] { return rowShownAt(grab(s.window), 199) == 499; }, 15000));
-        QVERIFY(waitFor([&] { return rowShownAt(grab(s.window), 0) == 0; }, 15000));
-        // Space again stops it where it is.
-        key(s.window, {QStringLiteral("space")});
-        const int stoppedAt = rowShownAt(grab(s.window), 0);
-        QVERIFY(!waitFor([&] { return rowShownAt(grab(s.window), 0) != stoppedAt; }, 1000));
     }
 
     // A double-click that ends auto-scroll leaves the window's tick running, so the idle
