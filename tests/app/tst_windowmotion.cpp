@@ -1,6 +1,7 @@
 // Slide transitions and the slideshow on the in-process window: every step ends on the
 // picture it goes to whatever the transition flag, the old picture moves out as the new one
 // comes in (side by side in every frame painted meanwhile), and the slideshow wraps.
+#include "CodedPictures.h"
 #include "WindowRig.h"
 
 #include "content/Slideshow.h"
@@ -44,20 +45,8 @@ struct TwoPictures {
     bool opened = false;
     int lineLength(bool vertical) const { return (vertical ? size.height() : size.width()) / 8; }
     QString all(QColor colour, bool vertical = false) const { return QString(lineLength(vertical), colour == Old ? u'o' : u'n'); }
-    // One line through the middle of the painted window, every eighth pixel read as 'o' (the
-    // old picture), 'n' (the new one) or '?' (anything else: black, a half-drawn frame).
-    QString line(bool vertical) const
-    {
-        const QImage shot = rig.shot();
-        if (shot.size() != size)
-            return QStringLiteral("size");
-        QString letters;
-        for (int i = 0; i < lineLength(vertical); ++i) {
-            const QRgb p = vertical ? shot.pixel(size.width() / 2, i * 8 + 4) : shot.pixel(i * 8 + 4, size.height() / 2);
-            letters += p == Old.rgb() ? u'o' : p == New.rgb() ? u'n' : u'?';
-        }
-        return letters;
-    }
+    // One line through the middle of the painted window.
+    QString line(bool vertical) const { return coded::transitionLine(rig.shot(), size, vertical, Old, New); }
     // The frames from now until the line is all of the colour.
     QStringList watchUntil(QColor colour, bool vertical, int timeoutMs = 5000) const
     {

@@ -1,32 +1,14 @@
 // The window's sizes and views on the in-process window: the fixed size, zoom, thumbnail,
 // logo and hide, pan and auto-scroll, and drawing on it with the pen and stickers.
+#include "CodedPictures.h"
 #include "WindowRig.h"
 
 #include "window/Artwork.h"
 
+using namespace coded;
 using namespace e2e;
 
 namespace {
-
-// Each row has its own colour, so the painted window tells which rows of the picture show.
-QImage rows(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = qRgb(200, y % 256, 40 + (y / 256) * 100);
-    }
-    return image;
-}
-
-int rowShownAt(const QImage &shot, int windowRow)
-{
-    const QRgb p = shot.pixel(10, windowRow);
-    if (qRed(p) != 200)
-        return -1; // black: no picture there
-    return qGreen(p) + ((qBlue(p) - 40) / 100) * 256;
-}
 
 // The rows of one column whose pixel is near the colour.
 QList<int> rowsOf(const QImage &shot, int column, QColor colour)

@@ -1,5 +1,6 @@
 // The idle exit still ends the process with slide transitions on. The transitions and the
 // slideshow themselves are tested on the in-process window (tests/app/tst_windowmotion.cpp).
+#include "CodedPictures.h"
 #include "E2e.h"
 
 #include <QDir>
@@ -36,29 +37,8 @@ struct TwoPictures {
 
     static QChar letter(QColor colour) { return colour == Old ? u'o' : u'n'; }
     int lineLength(bool vertical) const { return (vertical ? size.height() : size.width()) / 8; }
-    // One line through the middle of a screenshot, every eighth pixel read as 'o' (the old
-    // picture), 'n' (the new one) or '?' (anything else: black, a torn or half-drawn frame).
-    QString line(const QImage &shot, bool vertical) const
-    {
-        if (shot.size() != size)
-            return QStringLiteral("size");
-        QString letters;
-        for (int i = 0; i < lineLength(vertical); ++i) {
-            const QRgb p = vertical ? shot.pixel(size.width() / 2, i * 8 + 4) : shot.pixel(i * 8 + 4, size.height() / 2);
-            letters += p == Old.rgb() ? u'o' : p == New.rgb() ? u'n' : u'?';
-        }
-        return letters;
-    }
-    // Screenshots from the key on until the new picture fills the window.
-    QStringList watch(bool vertical) const
-    {
-        QStringList seen;
-        waitFor([&] {
-            seen << line(grab(window), vertical);
-            return seen.last() == QString(lineLength(vertical), u'n');
-        });
-        return seen;
-    }
+    // One line through the middle of a screenshot.
+    QString line(const QImage &shot, bool vertical) const { return coded::transitionLine(shot, size, vertical, Old, New); }
 };
 
 } // namespace

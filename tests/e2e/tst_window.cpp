@@ -2,6 +2,7 @@
 // scale on the real screen, and double-clicks that end the process or start another,
 // checked from outside with xdotool, xprop and screenshots. Sizes and views are tested on
 // the in-process window (tests/app/tst_windowviews.cpp).
+#include "CodedPictures.h"
 #include "E2e.h"
 
 #include <QFile>
@@ -9,31 +10,10 @@
 #include <QTest>
 #include <QThread>
 
+using namespace coded;
 using namespace e2e;
 
 namespace {
-
-// Each row has its own colour, so a screenshot tells which rows of the picture are shown.
-QImage rows(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        image.fill(Qt::black), void();
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = qRgb(200, y % 256, 40 + (y / 256) * 100);
-    }
-    return image;
-}
-
-int rowShownAt(const QImage &shot, int windowRow)
-{
-    const QRgb p = shot.pixel(10, windowRow);
-    if (qRed(p) != 200)
-        return -1; // black: no picture there
-    return qGreen(p) + ((qBlue(p) - 40) / 100) * 256;
-}
 
 struct Started {
     Sandbox box;
