@@ -785,5 +785,3 @@ void MirrorController::slideToFirst(bool forward)
     m_navigator.setCurrentIndex(forward ? m_navigator.list().lastIndex : 1);
     m_flow.slide(forward ? SlideTransition::FromBelow : SlideTransition::FromAbove);
 }
-
-
