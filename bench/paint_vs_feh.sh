@@ -41,15 +41,15 @@ start_spinner_if_busy
 
 lesser() { awk -v a="$1" -v b="$2" 'BEGIN {print (b > 0 && (b < a || a <= 0) ? b : a)}'; }
 
-# korvacm shows a picture larger than the screen from its top-left corner (red block A); the
-# others centre it, whole or scaled to fit (red block B).
+# Every viewer centres a picture larger than the screen: korvacm at its own size, the others
+# whole or scaled to fit; the probe looks for the red block at the picture's middle (block B).
 viewers=(korvacm)
 for v in feh nsxiv qimgv; do
   if command -v "$v" >/dev/null; then viewers+=("$v"); else echo "paint_vs_feh: $v is not installed; left out" >&2; fi
 done
 run_viewer() { # run_viewer VIEWER PICTURE
   case $1 in
-  korvacm) "$out/firstpaint" -q -p 200,200 -- "$korvacm" "$(pwd)/$out/$2" ;;
+  korvacm) "$out/firstpaint" -q -p c,c -- "$korvacm" "$(pwd)/$out/$2" ;;
   feh) "$out/firstpaint" -q -p c,c -- feh --borderless --no-menus "$out/$2" ;;
   *) "$out/firstpaint" -q -p c,c -- "$1" "$out/$2" ;;
   esac
