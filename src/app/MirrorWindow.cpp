@@ -38,12 +38,15 @@ MirrorWindow::MirrorWindow(const MirrorServices &services, WindowRegistry &regis
     if (startUnfocused && !isClone)
         setAttribute(Qt::WA_ShowWithoutActivating);
     // A start on one picture knows the window's size already: the part of its drawing
-    // surface the screen will show is readied while the rest is built. (A window larger than
-    // the screen shows from the screen's top left corner.)
+    // surface the screen will show is readied while the rest is built. The first fit centres
+    // the window, so of a window larger than the screen that part is its middle.
     const QSize pictureSize = PictureLoader::readAheadSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && !isClone && pictureSize.isValid())
-        m_surfaceWarmUp = std::make_unique<SurfaceWarmUp>(
-            *this, ScreenPixels::toUnits(pictureSize, screen->devicePixelRatio()), QRect(QPoint(), screen->size()));
+    if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && !isClone && pictureSize.isValid()) {
+        const QSize size = ScreenPixels::toUnits(pictureSize, screen->devicePixelRatio());
+        const QRect screenArea = screen->geometry();
+        const QRect onScreen(screenArea.topLeft() - ScreenPixels::centredOn(size, screenArea), screenArea.size());
+        m_surfaceWarmUp = std::make_unique<SurfaceWarmUp>(*this, size, onScreen);
+    }
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);

@@ -29,4 +29,9 @@ QPoint toUnits(QPointF pixels, double ratio)
     return {int(std::lround(pixels.x() / usable(ratio))), int(std::lround(pixels.y() / usable(ratio)))};
 }
 
+QPoint centredOn(QSize size, const QRect &screen)
+{
+    return {screen.x() + (screen.width() - size.width()) / 2, screen.y() + (screen.height() - size.height()) / 2};
+}
+
 } // namespace ScreenPixels

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 // A scaled desktop (a device pixel ratio above 1: QT_SCALE_FACTOR, Xft.dpi) measures
@@ -13,5 +14,8 @@ namespace ScreenPixels {
 QSize toUnits(QSize pixels, double ratio);
 // A place given in screen pixels, in window units.
 QPoint toUnits(QPointF pixels, double ratio);
+// Where a window of 'size' goes to be centred on 'screen'; off the screen's corner for a
+// window larger than the screen.
+QPoint centredOn(QSize size, const QRect &screen);
 
 } // namespace ScreenPixels

@@ -122,9 +122,7 @@ void DisplaySurface::windowResized()
 
 void DisplaySurface::centreWindow()
 {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    m_window.move(screen.x() + (screen.width() - m_window.width()) / 2,
-                  screen.y() + (screen.height() - m_window.height()) / 2);
+    m_window.move(ScreenPixels::centredOn(m_window.size(), QGuiApplication::primaryScreen()->geometry()));
 }
 
 void DisplaySurface::nudgeFixedSize(int dw, int dh, int keepWider, int keepTaller)
