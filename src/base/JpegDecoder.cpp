@@ -7,6 +7,8 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -23,6 +25,9 @@ void leave(j_common_ptr info)
 }
 
 void quiet(j_common_ptr, int) {}
+
+// The largest block of a JPEG, in pixels (16 for colour halved both ways).
+constexpr int Margin = 16;
 
 // One decompression of a file, its header read and its markers looked at.
 struct Reading {
@@ -77,6 +82,42 @@ bool readRows(Reading &r, uchar *bits, qsizetype bytesPerLine, QSize size)
         jpeg_read_scanlines(&r.info, &row, 1);
     }
     jpeg_finish_decompress(&r.info);
+    return true;
+}
+
+// Decodes the rows of 'rect' into 'into' through one row of 'row', which holds a whole row.
+bool readPart(Reading &r, const QRect &rect, QImage &into, std::vector<uchar> &row)
+{
+    if (setjmp(r.errors.jump))
+        return false;
+    const int bytesPerPixel = r.info.num_components == 1 ? 1 : 4;
+    r.info.out_color_space = r.info.num_components == 1 ? JCS_GRAYSCALE : JCS_EXT_BGRA;
+    jpeg_start_decompress(&r.info);
+    // Smoothed colour at a part's edge is made from the pixels beyond it: the part is decoded
+    // with a margin of a block on every side, so its own pixels are the whole picture's.
+    const QRect widened =
+        rect.adjusted(-Margin, -Margin, Margin, Margin) & QRect(0, 0, int(r.info.output_width), int(r.info.output_height));
+    JDIMENSION left = JDIMENSION(widened.left());
+    JDIMENSION width = JDIMENSION(widened.width());
+    // Widened again to whole blocks: 'left' may move left and 'width' grow.
+    jpeg_crop_scanline(&r.info, &left, &width);
+    if (left > JDIMENSION(rect.left()) || left + width < JDIMENSION(rect.right() + 1)
+        || row.size() < std::size_t(width) * bytesPerPixel)
+        return false;
+    const auto top = JDIMENSION(widened.top());
+    if (top > 0 && jpeg_skip_scanlines(&r.info, top) != top)
+        return false;
+    const std::size_t skipped = std::size_t(JDIMENSION(rect.left()) - left) * bytesPerPixel;
+    const std::size_t length = std::size_t(rect.width()) * bytesPerPixel;
+    for (int y = widened.top(); y <= rect.bottom(); ++y) {
+        JSAMPROW rowStart = row.data();
+        if (jpeg_read_scanlines(&r.info, &rowStart, 1) != 1)
+            return false;
+        if (y >= rect.top())
+            std::memcpy(into.scanLine(y - rect.top()), row.data() + skipped, length);
+    }
+    // The rows below the part are never decoded.
+    jpeg_abort_decompress(&r.info);
     return true;
 }
 
@@ -137,6 +178,22 @@ Result decodePlain(const QString &path, QImage &into, int allocationLimitMb)
     }
     into = std::move(picture);
     return Result::Decoded;
+}
+
+Result decodePlainPart(const QString &path, const QRect &rect, QImage &into)
+{
+    if (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+        return Result::NotPlain;
+    Reading r;
+    if (!open(r, path) || !readPlainHeader(r))
+        return Result::NotPlain;
+    const QImage::Format format = r.info.num_components == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+    const QRect picture(0, 0, int(r.info.image_width), int(r.info.image_height));
+    if (rect.isEmpty() || !picture.contains(rect) || into.size() != rect.size() || into.format() != format)
+        return Result::Failed;
+    // Room for a whole row: the part's rows are widened to whole blocks.
+    std::vector<uchar> row(std::size_t(picture.width()) * (format == QImage::Format_RGB32 ? 4 : 1));
+    return readPart(r, rect, into, row) ? Result::Decoded : Result::Failed;
 }
 
 } // namespace JpegDecoder

@@ -20,4 +20,11 @@ enum class Result { Decoded, NotPlain, Failed };
 // the allocation limit in MB.
 Result decodePlain(const QString &path, QImage &into, int allocationLimitMb);
 
+// Decodes only the part 'rect' of a plain JPEG into 'into', which has the part's size and
+// the format the whole picture decodes to (32-bit RGB, or 8-bit grey for a grey file). The
+// rows above the part are skipped and the columns beside it are left out, which is much
+// quicker than a whole decode for a part in the middle of a large picture; the pixels are
+// those of the whole picture. 'into' is written only where the result is Decoded.
+Result decodePlainPart(const QString &path, const QRect &rect, QImage &into);
+
 } // namespace JpegDecoder

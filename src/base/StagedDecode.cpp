@@ -1,6 +1,7 @@
 #include "base/StagedDecode.h"
 
 #include "base/BaseLog.h"
+#include "base/JpegDecoder.h"
 #include "base/PictureDecoder.h"
 #include "base/PictureMemory.h"
 
@@ -297,16 +298,20 @@ QImage StagedDecode::decodePart(const QRect &rect) const
             bytesPerLine, QImage::Format_RGB32,
             [](void *kept) { delete static_cast<std::shared_ptr<Rows> *>(kept); }, new std::shared_ptr<Rows>(m_rows));
     }
-    QImageReader reader(m_path);
-    reader.setAutoTransform(true);
-    reader.setAllocationLimit(PictureDecoder::AllocationLimitMb);
-    reader.setClipRect(wanted);
     // Decoded into its place in the whole picture's memory, which the part keeps.
     const qsizetype bytesPerLine = m_canvas->bytesPerLine();
     QImage part(m_canvasBits + wanted.top() * bytesPerLine + wanted.left() * (m_canvas->depth() / 8), wanted.width(),
                 wanted.height(), bytesPerLine, m_canvas->format(),
                 [](void *kept) { delete static_cast<std::shared_ptr<QImage> *>(kept); },
                 new std::shared_ptr<QImage>(m_canvas));
+    // A plain file skips the rows above the part without decoding their pixels.
+    const JpegDecoder::Result plain = JpegDecoder::decodePlainPart(m_path, wanted, part);
+    if (plain == JpegDecoder::Result::Decoded)
+        return part;
+    QImageReader reader(m_path);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(PictureDecoder::AllocationLimitMb);
+    reader.setClipRect(wanted);
     if (!reader.read(&part) || part.size() != wanted.size()) {
         qCInfo(baseLog).noquote() << "cannot decode a part of" << m_path << "-" << reader.errorString();
         return {};

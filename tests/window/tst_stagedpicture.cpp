@@ -62,7 +62,8 @@ QString writePicture(const QTemporaryDir &dir, const QString &name, QSize size)
     }
     QImageWriter writer(path, "jpeg");
     writer.setQuality(90);
-    writer.write(noisy(size.width(), size.height()));
+    const QImage picture = noisy(size.width(), size.height());
+    writer.write(name.startsWith(QLatin1String("grey")) ? picture.convertToFormat(QImage::Format_Grayscale8) : picture);
     return path;
 }
 
@@ -84,7 +85,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("part");
-        for (const QString &name : {QStringLiteral("big.jpg"), QStringLiteral("big.png")}) {
+        for (const QString &name : {QStringLiteral("big.jpg"), QStringLiteral("grey.jpg"), QStringLiteral("big.png")}) {
             const QByteArray format = name.toLatin1();
             QTest::newRow(format + ", top-left corner") << name << QRect(0, 0, 640, 360);
             QTest::newRow(format + ", centre, off the block grid") << name << QRect(1003, 611, 517, 299);
