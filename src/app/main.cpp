@@ -6,6 +6,7 @@
 #include "platform/DesktopSession.h"
 #include "platform/EndSignals.h"
 #include "platform/Instances.h"
+#include "platform/SessionBusAhead.h"
 #include "sysinfo/InputWatch.h"
 #include "window/PictureLoader.h"
 #include "window/WindowBehaviours.h"
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (choseX11)
         DesktopSession::forgetChosenPlatform();
+    const SessionBusAhead sessionBus;
     WindowBehaviours::reportSessionLimits();
     app.setQuitOnLastWindowClosed(true);
     if (onePicture)
