@@ -50,6 +50,16 @@ struct StagedDecode::Rows {
 };
 
 namespace {
+// The part 'rect' of the canvas as a picture of its own that shares the canvas's memory and
+// keeps the canvas alive.
+QImage canvasView(const std::shared_ptr<QImage> &canvas, uchar *bits, const QRect &rect)
+{
+    const qsizetype bytesPerLine = canvas->bytesPerLine();
+    return QImage(bits + rect.top() * bytesPerLine + rect.left() * (canvas->depth() / 8), rect.width(), rect.height(),
+                  bytesPerLine, canvas->format(), [](void *kept) { delete static_cast<std::shared_ptr<QImage> *>(kept); },
+                  new std::shared_ptr<QImage>(canvas));
+}
+
 // Whether a PNG's pixels are all that the usual road makes of it: 8-bit RGB, not
 // interlaced, and before the pixels nothing but the resolution (no palette, transparency,
 // colour space, gamma, offset or text), so the picture needs no flattening and no
@@ -222,7 +232,7 @@ std::optional<StagedDecode> StagedDecode::startRows(const QString &path, QSize l
     return staged;
 }
 
-std::optional<StagedDecode> StagedDecode::start(const QString &path, QSize largerThan)
+std::optional<StagedDecode> StagedDecode::start(const QString &path, QSize largerThan, QRect firstPart)
 {
     if (!PictureDecoder::isPlainFile(path))
         return std::nullopt;
@@ -255,8 +265,18 @@ std::optional<StagedDecode> StagedDecode::start(const QString &path, QSize large
     staged.m_ending = std::make_shared<Ending>();
     staged.m_canvas = canvas;
     staged.m_canvasBits = bits;
+    firstPart &= QRect(QPoint(0, 0), size);
+    std::shared_ptr<std::promise<bool>> partPromise;
+    if (!firstPart.isEmpty()) {
+        partPromise = std::make_shared<std::promise<bool>>();
+        staged.m_firstPart = firstPart;
+        staged.m_firstPartDecoded = partPromise->get_future().share();
+    }
     // The global pool is waited for when the application ends, so no decode outlives it.
-    QThreadPool::globalInstance()->start([path, promise, ending = staged.m_ending, canvas, bits]() mutable {
+    QThreadPool::globalInstance()->start([path, promise, ending = staged.m_ending, canvas, bits, firstPart,
+                                          partPromise]() mutable {
+        if (partPromise)
+            partPromise->set_value(!decodeCanvasPart(path, canvas, bits, firstPart).isNull());
         // Written through an image of its own over the canvas, which takes what the decoder
         // tells of the picture afterwards.
         QImage target(bits, canvas->width(), canvas->height(), canvas->bytesPerLine(), canvas->format());
@@ -298,22 +318,26 @@ QImage StagedDecode::decodePart(const QRect &rect) const
             bytesPerLine, QImage::Format_RGB32,
             [](void *kept) { delete static_cast<std::shared_ptr<Rows> *>(kept); }, new std::shared_ptr<Rows>(m_rows));
     }
+    // The part decoded ahead serves any part inside it.
+    if (m_firstPartDecoded.valid() && m_firstPart.contains(wanted) && m_firstPartDecoded.get())
+        return canvasView(m_canvas, m_canvasBits, wanted);
+    return decodeCanvasPart(m_path, m_canvas, m_canvasBits, wanted);
+}
+
+QImage StagedDecode::decodeCanvasPart(const QString &path, const std::shared_ptr<QImage> &canvas, uchar *bits,
+                                      const QRect &rect)
+{
     // Decoded into its place in the whole picture's memory, which the part keeps.
-    const qsizetype bytesPerLine = m_canvas->bytesPerLine();
-    QImage part(m_canvasBits + wanted.top() * bytesPerLine + wanted.left() * (m_canvas->depth() / 8), wanted.width(),
-                wanted.height(), bytesPerLine, m_canvas->format(),
-                [](void *kept) { delete static_cast<std::shared_ptr<QImage> *>(kept); },
-                new std::shared_ptr<QImage>(m_canvas));
+    QImage part = canvasView(canvas, bits, rect);
     // A plain file skips the rows above the part without decoding their pixels.
-    const JpegDecoder::Result plain = JpegDecoder::decodePlainPart(m_path, wanted, part);
-    if (plain == JpegDecoder::Result::Decoded)
+    if (JpegDecoder::decodePlainPart(path, rect, part) == JpegDecoder::Result::Decoded)
         return part;
-    QImageReader reader(m_path);
+    QImageReader reader(path);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(PictureDecoder::AllocationLimitMb);
-    reader.setClipRect(wanted);
-    if (!reader.read(&part) || part.size() != wanted.size()) {
-        qCInfo(baseLog).noquote() << "cannot decode a part of" << m_path << "-" << reader.errorString();
+    reader.setClipRect(rect);
+    if (!reader.read(&part) || part.size() != rect.size()) {
+        qCInfo(baseLog).noquote() << "cannot decode a part of" << path << "-" << reader.errorString();
         return {};
     }
     return part;

@@ -19,8 +19,10 @@ class StagedDecode {
 public:
     // Starts the whole decode when the file qualifies: a JPEG not turned by its EXIF
     // orientation or a plain PNG, with more pixels than 'largerThan' has. Empty otherwise;
-    // the caller then decodes the usual way.
-    static std::optional<StagedDecode> start(const QString &path, QSize largerThan);
+    // the caller then decodes the usual way. A JPEG decodes 'firstPart' (in the picture's
+    // pixels), when given, before the whole: the part the screen will show, known before
+    // the window is, is then ready by the time the window paints.
+    static std::optional<StagedDecode> start(const QString &path, QSize largerThan, QRect firstPart = QRect());
 
     QString path() const { return m_path; }
     QSize size() const { return m_size; }
@@ -36,6 +38,9 @@ public:
 
 private:
     static std::optional<StagedDecode> startRows(const QString &path, QSize largerThan);
+    // A JPEG's part decoded into its place in the canvas; a null image when it cannot be.
+    static QImage decodeCanvasPart(const QString &path, const std::shared_ptr<QImage> &canvas, uchar *bits,
+                                   const QRect &rect);
 
     QString m_path;
     QSize m_size;
@@ -51,4 +56,7 @@ private:
     // Held by pointer: the image itself is never copied while the decodes write into it.
     std::shared_ptr<QImage> m_canvas;
     uchar *m_canvasBits = nullptr;
+    // The part decoded ahead of the whole, and whether it decoded.
+    QRect m_firstPart;
+    std::shared_future<bool> m_firstPartDecoded;
 };

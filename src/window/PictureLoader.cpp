@@ -6,6 +6,7 @@
 #include "base/FileHelpers.h"
 #include "base/JpegDecoder.h"
 #include "base/PictureDecoder.h"
+#include "base/ScreenPixels.h"
 #include "content/Navigator.h"
 #include "web/WebAddress.h"
 #include "web/WebPictures.h"
@@ -98,16 +99,25 @@ void PictureLoader::readAhead(const QString &path)
         startPictureSize = plain ? *plain : shownSize(reader);
         return;
     }
-    // A picture that decodes in stages tells its size, as does a large JPEG, which stages at
-    // the load; both are within the decoder's allocation limit. The others are read ahead
-    // without telling it: such a picture may be far too large to show at all.
+    // A picture that decodes in stages tells its size, as does a large JPEG; both are within
+    // the decoder's allocation limit. The others are read ahead without telling it: such a
+    // picture may be far too large to show at all.
     if (reader.format() == "jpeg") {
         const QSize size = reader.size();
         const QSize screenPixels = (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize();
         if (qint64(size.width()) * size.height() > qint64(screenPixels.width()) * 2 * screenPixels.height()) {
-            if (reader.transformation() == QImageIOHandler::TransformationNone
-                && qint64(size.width()) * size.height() * 4 <= qint64(PictureDecoder::AllocationLimitMb) * 1024 * 1024)
-                startPictureSize = size;
+            if (reader.transformation() != QImageIOHandler::TransformationNone
+                || qint64(size.width()) * size.height() * 4 > qint64(PictureDecoder::AllocationLimitMb) * 1024 * 1024)
+                return;
+            startPictureSize = size;
+            // The part the screen will show (the first fit centres the window) decodes while
+            // the window is built, and the whole after it. On a scaled screen the part is
+            // left to the first paint.
+            if (screen->devicePixelRatio() == 1.0) {
+                const QRect area = screen->geometry();
+                const QRect firstPart(area.topLeft() - ScreenPixels::centredOn(size, area), area.size());
+                startStaged = StagedDecode::start(path, QSize(screenPixels.width() * 2, screenPixels.height()), firstPart);
+            }
             return;
         }
     }
