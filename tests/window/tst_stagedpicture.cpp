@@ -85,21 +85,31 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("part");
+        // A part a JPEG's start decoded ahead of the whole (none when empty).
+        QTest::addColumn<QRect>("ahead");
         for (const QString &name : {QStringLiteral("big.jpg"), QStringLiteral("grey.jpg"), QStringLiteral("big.png")}) {
             const QByteArray format = name.toLatin1();
-            QTest::newRow(format + ", top-left corner") << name << QRect(0, 0, 640, 360);
-            QTest::newRow(format + ", centre, off the block grid") << name << QRect(1003, 611, 517, 299);
-            QTest::newRow(format + ", bottom-right edge") << name << QRect(2000, 1200, 400, 300);
-            QTest::newRow(format + ", reaching past the picture") << name << QRect(2300, 1400, 400, 300);
+            QTest::newRow(format + ", top-left corner") << name << QRect(0, 0, 640, 360) << QRect();
+            QTest::newRow(format + ", centre, off the block grid") << name << QRect(1003, 611, 517, 299) << QRect();
+            QTest::newRow(format + ", bottom-right edge") << name << QRect(2000, 1200, 400, 300) << QRect();
+            QTest::newRow(format + ", reaching past the picture") << name << QRect(2300, 1400, 400, 300) << QRect();
         }
+        const QString jpeg = QStringLiteral("big.jpg");
+        QTest::newRow("big.jpg, inside the part decoded ahead") << jpeg << QRect(1003, 611, 517, 299)
+                                                               << QRect(999, 600, 600, 333);
+        QTest::newRow("big.jpg, the part decoded ahead itself") << jpeg << QRect(240, 210, 1920, 1080)
+                                                               << QRect(240, 210, 1920, 1080);
+        QTest::newRow("big.jpg, beside the part decoded ahead") << jpeg << QRect(2000, 1200, 400, 300)
+                                                               << QRect(0, 0, 640, 360);
     }
     void partsHaveTheWholePicturesPixels()
     {
         QFETCH(QString, name);
         QFETCH(QRect, part);
+        QFETCH(QRect, ahead);
         QTemporaryDir dir;
         const QString path = writePicture(dir, name, {2400, 1500});
-        auto staged = StagedDecode::start(path, {640, 480});
+        auto staged = StagedDecode::start(path, {640, 480}, ahead);
         QVERIFY(staged);
         QCOMPARE(staged->size(), QSize(2400, 1500));
         QImage usual;
