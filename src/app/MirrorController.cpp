@@ -180,7 +180,9 @@ bool MirrorController::load(const QString &commandLine)
     m_loading = true;
     const bool run = m_startup->load(commandLine) == Startup::Outcome::Run;
     m_loading = false;
-    m_startBatch.reset();
+    // What the start wrote goes out once its picture is on screen: the write is not in the
+    // picture's way.
+    afterFirstPaint([this] { m_startBatch.reset(); });
     m_listener.setComputerName(m_facts.computerName);
     // A window closed (the idle exit) or a program ended while the start waited does not run.
     return run && !m_unloaded && !m_ending;

@@ -51,6 +51,8 @@ QString FileSettingsStore::value(const QString &key) const
 
 void FileSettingsStore::beginBatch()
 {
+    // A batch still open (another window's start) writes what it holds first.
+    endBatch();
     m_batching = true;
     m_pending.clear();
     m_batchReader = ProfileFile(m_path);

@@ -92,6 +92,25 @@ private slots:
         QCOMPARE(theirs.value(QStringLiteral("Count")), QStringLiteral("3"));
     }
 
+    // A window's start keeps its batch open until its picture is on screen; another window's
+    // start meanwhile must not drop what the first has written.
+    void aBatchBegunWhileAnotherIsOpenKeepsBothWrites()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("s.conf"));
+        FileSettingsStore mine(path);
+        FileSettingsStore theirs(path);
+        SettingsBatch first(&mine);
+        mine.setValue(QStringLiteral("Count"), QStringLiteral("2"));
+        {
+            SettingsBatch second(&mine);
+            mine.setValue(QStringLiteral("Clone"), QStringLiteral("1"));
+        }
+        first.end();
+        QCOMPARE(theirs.value(QStringLiteral("Count")), QStringLiteral("2"));
+        QCOMPARE(theirs.value(QStringLiteral("Clone")), QStringLiteral("1"));
+    }
+
     void batchReadsBackWhatTheFileWouldGive_data()
     {
         QTest::addColumn<QString>("value");
