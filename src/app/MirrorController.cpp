@@ -49,7 +49,7 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
       m_annotations(widgets.pictureBox, widgets.dragText, m_surface),
       m_templates(m_services.clock, m_services.random, m_services.settings, m_services.system, m_services.sites,
                   m_services.web),
-      m_webPictures(m_services.web), m_loader(m_navigator, m_surface, widgets.flowView, m_webPictures, *this), m_slideshow(m_navigator, *this, m_services.system, m_services.clock),
+      m_webPictures(m_services.web), m_loader(m_navigator, m_surface, widgets.flowView, m_webPictures, *this), m_slideshow(m_navigator, *this, m_surface, m_services.system, m_services.clock),
       m_flow(m_navigator, *this, m_services.clock), m_saverHold(m_services.screenSaver, QStringLiteral("Korva Dovodi")),
       m_lists(m_navigator, *this),
       m_programs(m_services.launcher, m_services.system),
@@ -273,11 +273,6 @@ void MirrorController::releaseIdentity()
 
 // ---- Pictures and the surface
 
-void MirrorController::centreWindow()
-{
-    m_surface.centreWindow();
-}
-
 std::optional<QString> MirrorController::fillVariables(const QString &text)
 {
     QString copy = text;
@@ -344,7 +339,7 @@ void MirrorController::showWindowMenu(const QPoint &globalPos)
     QAction *top = menu.addAction(QStringLiteral("Always on Top"), this, [this] { m_behaviours.toggleOnTop(); });
     top->setCheckable(true);
     top->setChecked(m_behaviours.onTop());
-    menu.addAction(QStringLiteral("Centre"), this, [this] { centreWindow(); });
+    menu.addAction(QStringLiteral("Centre"), this, [this] { m_surface.centreWindow(); });
     menu.addSeparator();
     menu.addAction(QStringLiteral("Close"), this, [this] { closeWindow(); });
     menu.exec(globalPos);
@@ -355,26 +350,6 @@ void MirrorController::showWindowMenu(const QPoint &globalPos)
 bool MirrorController::pictureReady() const
 {
     return m_loader.pictureReady();
-}
-
-int MirrorController::pictureTop() const
-{
-    return m_surface.pictureTop();
-}
-
-int MirrorController::pictureHeight() const
-{
-    return m_widgets.pictureBox.height();
-}
-
-int MirrorController::windowHeight() const
-{
-    return m_widgets.window.height();
-}
-
-void MirrorController::setPictureTop(int top)
-{
-    m_surface.setPictureTop(top);
 }
 
 // ---- Slide transitions
@@ -421,7 +396,7 @@ void MirrorController::finishFlow()
     }
     m_surface.fitWindow();
     if (m_facts.kioskMode)
-        centreWindow();
+        m_surface.centreWindow();
     const ContentList &list = m_navigator.list();
     if (list.currentIndex() > 0 || list.lastIndex > 0)
         refreshCaption();

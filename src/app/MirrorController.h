@@ -121,7 +121,6 @@ public:
     CommandListener &listener() { return m_listener; }
 
     // Picture, surface, slideshow, start-up and list hosts
-    void centreWindow() override;
     std::optional<QString> fillVariables(const QString &text) override;
     bool expandVariables(QString &text) override;
     bool fetchWebPicture(QString &address) override;
@@ -132,10 +131,6 @@ public:
     void startAction(const QString &commandLine) override;
     void showWindowMenu(const QPoint &globalPos) override;
     bool pictureReady() const override;
-    int pictureTop() const override;
-    int pictureHeight() const override;
-    int windowHeight() const override;
-    void setPictureTop(int top) override;
     // The slide transition's questions
     void loadIncoming(const QString &source) override;
     QSize currentPictureSize() const override;

@@ -376,6 +376,16 @@ int DisplaySurface::pictureTop() const
     return m_pictureBox.y();
 }
 
+int DisplaySurface::pictureHeight() const
+{
+    return m_pictureBox.height();
+}
+
+int DisplaySurface::windowHeight() const
+{
+    return m_window.height();
+}
+
 void DisplaySurface::startWindowDrag(Qt::MouseButton button, QPoint pressedAt)
 {
     // Only a held button moves the window: a window manager asked to move the window

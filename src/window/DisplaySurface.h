@@ -1,4 +1,5 @@
 #pragma once
+#include "content/Slideshow.h"
 
 #include <QCursor>
 #include <QImage>
@@ -51,7 +52,7 @@ public:
 // The picture on show and how the window fits, zooms and pans it; the thumbnail and logo
 // views; and the mouse modes: draw, move the window, pan the picture. It tells the others
 // when the picture leaves the normal view and when it comes back.
-class DisplaySurface final : public QObject, public ViewCommands {
+class DisplaySurface final : public QObject, public ViewCommands, public ScrollSurface {
     Q_OBJECT
 public:
     enum MouseMode { NoMode = 0, Draw = 1, MoveWindow = 2, Pan = 3 };
@@ -113,8 +114,10 @@ public:
     bool followWindowDrag();
     // The hand as the mouse icon, as when the window is grabbed.
     void showHandIcon();
-    void setPictureTop(int top);
+    void setPictureTop(int top) override;
     int pictureTop() const override;
+    int pictureHeight() const override;
+    int windowHeight() const override;
 
     // The picture as loaded, kept while it is zoomed so each step scales the original.
     void setPicture(QImage &&picture);
