@@ -51,7 +51,10 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
                   m_services.web),
       m_webPictures(m_services.web), m_loader(m_navigator, m_surface, widgets.flowView, m_webPictures, *this), m_slideshow(m_navigator, *this, m_surface, m_services.system, m_services.clock),
       m_flow(m_navigator, *this, m_services.clock), m_saverHold(m_services.screenSaver, QStringLiteral("Korva Dovodi")),
-      m_lists(m_navigator, *this),
+      m_output({m_services.settings, m_services.system, m_services.clock, m_services.launcher,
+                m_services.program.folder(), m_services.program.version},
+               {widgets.window, widgets.pictureBox, widgets.saveStrip, m_annotations, m_surface, m_pens}, m_navigator),
+      m_lists(m_navigator, *this, widgets.saveStrip, m_output),
       m_programs(m_services.launcher, m_services.system),
       m_searchPanel(new SearchPanel({widgets.window, widgets.pictureBox, m_surface, m_lists,
                                      m_services.settings, m_services.system,
@@ -60,10 +63,7 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
       m_offlineStore(m_services.settings, m_services.system, m_services.clock, m_services.web),
       m_listener(m_services.settings),
       m_sharing({m_services.settings, m_services.launcher, m_services.web, m_services.clock}, m_navigator, *this,
-                m_facts, m_services.program.path),
-      m_output({m_services.settings, m_services.system, m_services.clock, m_services.launcher,
-                m_services.program.folder(), m_services.program.version},
-               {widgets.window, widgets.pictureBox, widgets.saveStrip, m_annotations, m_surface, m_pens}, m_navigator)
+                m_facts, m_services.program.path)
 {
     m_facts.isClone = isClone;
     // The views pause and resume the slideshow; they do not stop it themselves.
@@ -114,7 +114,7 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     connect(&m_channels->service(), &KeywordService::keywordRequested, this,
             [this](const QString &keyword) { m_keys->noteKeyword(keyword); });
     connect(&m_channels->service(), &KeywordService::contentRequested, &m_slideshow, &Slideshow::contentRefreshed);
-    m_widgets.saveStrip.save = [this](const QString &name) { saveListAs(name); };
+    m_widgets.saveStrip.save = [this](const QString &name) { m_output.saveList(name); };
     wireMouse();
     wireListener();
     wireWebPictures();
@@ -621,36 +621,6 @@ QString MirrorController::computerName() const
 QString MirrorController::timeStamp() const
 {
     return ::timeStamp(m_services.clock);
-}
-
-QString MirrorController::lastListName() const
-{
-    return m_output.lastListName();
-}
-
-bool MirrorController::saveStripFits() const
-{
-    return m_widgets.window.width() >= m_widgets.saveStrip.width();
-}
-
-void MirrorController::showSaveStrip(const QString &name, qsizetype selStart, qsizetype selLength)
-{
-    m_widgets.saveStrip.open(name, selStart, selLength);
-}
-
-void MirrorController::hideSaveStrip()
-{
-    m_widgets.saveStrip.closeStrip();
-}
-
-QString MirrorController::askText(const QString &prompt, const QString &title, const QString &proposed)
-{
-    return promptText(prompt, title, proposed).value_or(QString());
-}
-
-void MirrorController::saveListAs(const QString &name)
-{
-    m_output.saveList(name);
 }
 
 // ---- Window commands

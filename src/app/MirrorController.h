@@ -165,12 +165,6 @@ public:
     QString tempPath() const override;
     QString computerName() const override;
     QString timeStamp() const override;
-    QString lastListName() const override;
-    bool saveStripFits() const override;
-    void showSaveStrip(const QString &name, qsizetype selStart, qsizetype selLength) override;
-    void hideSaveStrip() override;
-    QString askText(const QString &prompt, const QString &title, const QString &proposed) override;
-    void saveListAs(const QString &name) override;
 
     // The keyword service's questions
     QString keywordUrl() const override;
@@ -224,6 +218,8 @@ private:
     Slideshow m_slideshow;
     SlideFlow m_flow;
     ScreenSaverHold m_saverHold;
+    // Before the list sources, which save through it.
+    Output m_output;
     ListSources m_lists;
     DesktopPrograms m_programs;
     SearchPanel *m_searchPanel; // a child of the window
@@ -235,7 +231,6 @@ private:
     std::unique_ptr<Startup> m_startup;
     CommandListener m_listener;
     Sharing m_sharing;
-    Output m_output;
     // The start's many settings reads and writes take one reading and one rewrite.
     std::unique_ptr<SettingsBatch> m_startBatch;
     bool m_ending = false;

@@ -24,7 +24,10 @@ public:
 // nothing more.
 class ListSources final : public ListCommands {
 public:
-    ListSources(Navigator &navigator, ListHost &host) : m_navigator(navigator), m_list(navigator.list()), m_host(host) {}
+    ListSources(Navigator &navigator, ListHost &host, SaveStripView &saveStrip, ListSaving &saving)
+        : m_navigator(navigator), m_list(navigator.list()), m_host(host), m_saveStrip(saveStrip), m_saving(saving)
+    {
+    }
 
     static constexpr int MaxDropItems = 365;
 
@@ -84,4 +87,6 @@ private:
     Navigator &m_navigator;
     const ContentList &m_list;
     ListHost &m_host;
+    SaveStripView &m_saveStrip;
+    ListSaving &m_saving;
 };

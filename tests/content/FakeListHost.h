@@ -9,7 +9,7 @@
 
 // What the list sources show goes through the navigator: the stand-in records its
 // announcements as the window would take them.
-class FakeListHost final : public ListHost {
+class FakeListHost final : public ListHost, public SaveStripView, public ListSaving {
 public:
     explicit FakeListHost(Navigator &navigator)
     {
@@ -68,19 +68,21 @@ public:
     QString tempPath() const override { return temp; }
     QString computerName() const override { return computer; }
     QString timeStamp() const override { return stamp; }
-    QString lastListName() const override { return lastName; }
-    bool saveStripFits() const override { return stripFits; }
-    void showSaveStrip(const QString &name, qsizetype selStart, qsizetype selLength) override
-    {
-        strip << QStringLiteral("%1|%2|%3").arg(name).arg(selStart).arg(selLength);
-    }
-    void hideSaveStrip() override { ++stripHidden; }
-    QString askText(const QString &prompt, const QString &title, const QString &proposed) override
+    std::optional<QString> promptText(const QString &prompt, const QString &title, const QString &proposed) override
     {
         asked << prompt + u'|' + title + u'|' + proposed;
         return answer;
     }
-    void saveListAs(const QString &name) override { saved << name; }
+
+    // The save strip and where it saves
+    QString lastListName() const override { return lastName; }
+    bool fitsWindow() const override { return stripFits; }
+    void open(const QString &name, qsizetype selStart, qsizetype selLength) override
+    {
+        strip << QStringLiteral("%1|%2|%3").arg(name).arg(selStart).arg(selLength);
+    }
+    void closeStrip() override { ++stripHidden; }
+    void saveList(const QString &name) override { saved << name; }
 
 private:
     QMetaObject::Connection m_shown;
