@@ -176,6 +176,7 @@ bool MirrorController::load(const QString &commandLine)
                                  afterFirstPaint([this, address] { m_services.web.sendWithoutWaiting(address); });
                              }};
     m_startup = std::make_unique<Startup>(services, *this, m_navigator, m_facts, m_services.program);
+    wireStartup();
     m_startBatch = std::make_unique<SettingsBatch>(dynamic_cast<FileSettingsStore *>(&m_services.settings));
     m_loading = true;
     const bool run = m_startup->load(commandLine) == Startup::Outcome::Run;
@@ -184,6 +185,24 @@ bool MirrorController::load(const QString &commandLine)
     m_listener.setComputerName(m_facts.computerName);
     // A window closed (the idle exit) or a program ended while the start waited does not run.
     return run && !m_unloaded && !m_ending;
+}
+
+// What the start asks of the other subsystems goes to them straight.
+void MirrorController::wireStartup()
+{
+    const Startup *startup = m_startup.get();
+    connect(startup, &Startup::windowVisibilityRequested, &m_behaviours, &WindowBehaviours::setShown);
+    connect(startup, &Startup::pageSnapshotRequested, m_snapshots.get(), &PageSnapshots::reflectUrl);
+    connect(startup, &Startup::pageListSnapshotRequested, m_snapshots.get(), &PageSnapshots::reflectUrlList);
+    connect(startup, &Startup::sendToListRequested, this, [this](const QString &files) { m_lists.loadSendToList(files); });
+    connect(startup, &Startup::imagesRequested, this,
+            [this](const QString &pattern, bool subFolders) { m_lists.loadImages(pattern, subFolders); });
+    connect(startup, &Startup::playListRequested, this,
+            [this](const QString &file, const QString &text) { m_lists.loadPlayList(file, text); });
+    connect(startup, &Startup::webContentRequested, &m_channels->service(), &KeywordService::getWebContent);
+    connect(startup, &Startup::desktopGrabRequested, &m_output, &Output::grabDesktop);
+    connect(startup, &Startup::keywordPanelRequested, m_channels.get(), &Channels::startUp);
+    connect(startup, &Startup::slideshowStartRequested, &m_slideshow, &Slideshow::toggle);
 }
 
 void MirrorController::afterFirstPaint(std::function<void()> work)
@@ -292,11 +311,6 @@ bool MirrorController::expandVariables(QString &text)
 bool MirrorController::fetchWebPicture(QString &address)
 {
     return m_loader.showWebPicture(address);
-}
-
-void MirrorController::setWindowVisible(bool visible)
-{
-    m_behaviours.setShown(visible);
 }
 
 void MirrorController::hideDragText()
@@ -475,37 +489,9 @@ void MirrorController::applyStartOptions()
     m_snapshots->takeStartOptions();
 }
 
-void MirrorController::reflectUrl(const QString &address, const QString &dateSuffix, bool useFirefox, bool)
-{
-    // The tool choice is in the facts already; the snapshots read it there.
-    m_snapshots->reflectUrl(address, true, dateSuffix, qRound(m_facts.fixedHeightPx), qRound(m_facts.fixedWidthPx),
-                            useFirefox);
-}
-
-void MirrorController::reflectUrlList(const QString &listFile, const QString &dateSuffix, bool useFirefox, bool)
-{
-    m_snapshots->reflectUrlList(listFile, true, dateSuffix, qRound(m_facts.fixedHeightPx),
-                                qRound(m_facts.fixedWidthPx), useFirefox);
-}
-
 QString MirrorController::sendToFileList(const QString &text)
 {
     return ListSources::sendToFileList(text);
-}
-
-void MirrorController::loadSendToList(const QString &files)
-{
-    m_lists.loadSendToList(files);
-}
-
-bool MirrorController::loadImages(const QString &pattern, bool subFolders)
-{
-    return m_lists.loadImages(pattern, subFolders);
-}
-
-void MirrorController::loadPlayList(const QString &file, const QString &text)
-{
-    m_lists.loadPlayList(file, text);
 }
 
 bool MirrorController::loadPictureOverWhite(const QString &path)
@@ -547,26 +533,6 @@ bool MirrorController::showClipboardBitmap()
     m_surface.setPicture(std::move(image));
     m_surface.fitWindow();
     return true;
-}
-
-void MirrorController::getWebContent(const QString &keyword)
-{
-    m_channels->getWebContent(keyword);
-}
-
-void MirrorController::grabDesktop(const QString &target)
-{
-    m_output.grabDesktop(target);
-}
-
-void MirrorController::startKeywordPanel()
-{
-    m_channels->startUp();
-}
-
-void MirrorController::toggleSlideshow()
-{
-    m_slideshow.toggle();
 }
 
 void MirrorController::finishWindow(int mouseModeOption)

@@ -142,23 +142,12 @@ public:
     QString askRegion(const QString &brandTitle) override;
     bool otherInstanceRunning() override;
     QSize screenSizePx() const override;
-    void setWindowVisible(bool visible) override;
     void applyStartOptions() override;
-    void reflectUrl(const QString &address, const QString &dateSuffix, bool useFirefox, bool useSnapshotTool) override;
-    void reflectUrlList(const QString &listFile, const QString &dateSuffix, bool useFirefox,
-                        bool useSnapshotTool) override;
     QString sendToFileList(const QString &text) override;
-    void loadSendToList(const QString &files) override;
-    bool loadImages(const QString &pattern, bool subFolders) override;
-    void loadPlayList(const QString &file, const QString &text) override;
     bool loadPictureOverWhite(const QString &path) override;
     void showTextCaption(const QString &text) override;
     QString clipboardText() const override;
     bool showClipboardBitmap() override;
-    void getWebContent(const QString &keyword) override;
-    void grabDesktop(const QString &target) override;
-    void startKeywordPanel() override;
-    void toggleSlideshow() override;
     void finishWindow(int mouseModeOption) override;
     void showDroppedBitmap(const QImage &bitmap) override;
     QString programFolder() const override;
@@ -197,6 +186,7 @@ private:
     void wireMouse();
     void wireListener();
     void wireWebPictures();
+    void wireStartup();
     void endStartBatch();
     // Work the first picture does not need (the day's usage report, which loads the network
     // module) waits until that picture has been painted.
