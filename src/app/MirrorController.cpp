@@ -17,7 +17,6 @@
 #include "region/RegionDialog.h"
 #include "sysinfo/SystemInfo.h"
 #include "web/OnlineUpdate.h"
-#include "web/VariableHelpers.h"
 #include "web/WebClient.h"
 #include "window/Artwork.h"
 #include "window/FlowView.h"
@@ -43,8 +42,8 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
                                    bool isClone)
     : m_services(std::move(services)), m_widgets(widgets), m_registry(registry),
       m_navigator(m_services.launcher, m_services.settings, m_services.sites.product + QLatin1String(WebPath::Splash)),
-      m_surface(m_facts, m_navigator, m_pens, m_services.system, widgets.window, widgets.pictureBox,
-                widgets.thumbnailBox, *this),
+      m_surface(m_facts, m_navigator, m_pens, m_services.system, m_services.launcher, widgets.window,
+                widgets.pictureBox, widgets.thumbnailBox, *this),
       m_behaviours(widgets.window, widgets.pictureBox, widgets.thumbnailBox, m_surface),
       m_annotations(widgets.pictureBox, widgets.dragText, m_surface),
       m_templates(m_services.clock, m_services.random, m_services.settings, m_services.system, m_services.sites,
@@ -54,7 +53,8 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
       m_output({m_services.settings, m_services.system, m_services.clock, m_services.launcher,
                 m_services.program.folder(), m_services.program.version},
                {widgets.window, widgets.pictureBox, widgets.saveStrip, m_annotations, m_surface, m_pens}, m_navigator),
-      m_lists(m_navigator, *this, widgets.saveStrip, m_output),
+      m_lists(m_navigator, {m_services.system, m_services.clock, m_services.program.folder()}, *this,
+              widgets.saveStrip, m_output),
       m_programs(m_services.launcher, m_services.system),
       m_searchPanel(new SearchPanel({widgets.window, widgets.pictureBox, m_surface, m_lists,
                                      m_services.settings, m_services.system,
@@ -296,7 +296,7 @@ std::optional<QString> MirrorController::fillVariables(const QString &text)
 {
     QString copy = text;
     return m_templates.fillVariables(copy, VariableContext{m_facts.locale, m_facts.region, m_facts.group,
-                                                           m_facts.locationKey, programFolder()});
+                                                           m_facts.locationKey, m_services.program.folder()});
 }
 
 bool MirrorController::expandVariables(QString &text)
@@ -337,11 +337,6 @@ bool MirrorController::endAutoScroll()
         return false;
     m_slideshow.stopAutoScroll();
     return true;
-}
-
-void MirrorController::startAction(const QString &commandLine)
-{
-    m_services.launcher.startCommandLine(commandLine, WindowStyle::MinimizedFocus);
 }
 
 void MirrorController::showWindowMenu(const QPoint &globalPos)
@@ -567,26 +562,6 @@ void MirrorController::showSnapshot(const QImage &picture, const QString &file)
     m_navigator.setCurrentSource(file);
     m_surface.setPicture(QImage(picture));
     m_surface.fitWindow();
-}
-
-QString MirrorController::programFolder() const
-{
-    return m_services.program.folder();
-}
-
-QString MirrorController::tempPath() const
-{
-    return m_services.system.tempPath();
-}
-
-QString MirrorController::computerName() const
-{
-    return m_services.system.computerName();
-}
-
-QString MirrorController::timeStamp() const
-{
-    return ::timeStamp(m_services.clock);
 }
 
 // ---- Window commands

@@ -128,7 +128,6 @@ public:
     void endProgram() override;
     void refreshCaption() override;
     bool endAutoScroll() override;
-    void startAction(const QString &commandLine) override;
     void showWindowMenu(const QPoint &globalPos) override;
     bool pictureReady() const override;
     // The slide transition's questions
@@ -150,10 +149,6 @@ public:
     bool showClipboardBitmap() override;
     void finishWindow(int mouseModeOption) override;
     void showDroppedBitmap(const QImage &bitmap) override;
-    QString programFolder() const override;
-    QString tempPath() const override;
-    QString computerName() const override;
-    QString timeStamp() const override;
 
     // The keyword service's questions
     QString keywordUrl() const override;

@@ -21,14 +21,6 @@ public:
     // Hide the annotation text label.
     virtual void hideDragText() = 0;
 
-    // The program's own folder, searched by a bare pattern.
-    virtual QString programFolder() const = 0;
-    // The user's temporary folder, which holds the copy file.
-    virtual QString tempPath() const = 0;
-    virtual QString computerName() const = 0;
-    // The present time as "YYYYMMDD-hhmmss".
-    virtual QString timeStamp() const = 0;
-
     // A modal input box on the window; the answer, or nullopt when cancelled.
     virtual std::optional<QString> promptText(const QString &prompt, const QString &title,
                                               const QString &defaultText) = 0;

@@ -2,6 +2,7 @@
 #include "base/FileHelpers.h"
 #include "content/ContentLog.h"
 #include "content/ListSources.h"
+#include "sysinfo/SystemInfo.h"
 #include "config/MeetingPoints.h"
 #include "content/ListText.h"
 #include "content/OwnFile.h"
@@ -79,7 +80,7 @@ void ListSources::loadPastedList(const QString &text)
 
 QString ListSources::copyFilePath() const
 {
-    const QString temp = m_host.tempPath();
+    const QString temp = m_services.system.tempPath();
     return temp.isEmpty() ? QString() : joinPath(temp, QLatin1String(LocalFile::CopyFile));
 }
 

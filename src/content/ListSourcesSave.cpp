@@ -1,12 +1,14 @@
 // Opening the save strip for the list.
 #include "content/ListSources.h"
+#include "sysinfo/SystemInfo.h"
+#include "web/VariableHelpers.h"
 
 void ListSources::openSaveStrip()
 {
     if (m_list.lastIndex <= 0)
         return;
-    const QString computer = m_host.computerName();
-    const QString fresh = computer + u'_' + m_host.timeStamp();
+    const QString computer = m_services.system.computerName();
+    const QString fresh = computer + u'_' + timeStamp(m_services.clock);
     const QString last = m_saving.lastListName();
     if (!m_saveStrip.fitsWindow()) {
         const QString answer = m_host.promptText(QStringLiteral("Enter filename to save current content list"),

@@ -4,6 +4,7 @@
 #include "base/Twips.h"
 #include "config/StartupFacts.h"
 #include "content/Navigator.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/X11Properties.h"
 #include "sysinfo/SystemInfo.h"
 #include "window/Artwork.h"
@@ -28,8 +29,9 @@ constexpr int ShrinkFromTwips = 8000;
 } // namespace
 
 DisplaySurface::DisplaySurface(const StartupFacts &facts, Navigator &navigator, Pens &pens, SystemInfo &system,
-                               QWidget &window, PictureView &pictureBox, ImageBox &thumbnailBox, SurfaceHost &host)
-    : m_facts(facts), m_navigator(navigator), m_pens(pens), m_system(system), m_window(window),
+                               ProcessLauncher &launcher, QWidget &window, PictureView &pictureBox,
+                               ImageBox &thumbnailBox, SurfaceHost &host)
+    : m_facts(facts), m_navigator(navigator), m_pens(pens), m_system(system), m_launcher(launcher), m_window(window),
       m_pictureBox(pictureBox), m_thumbnailBox(thumbnailBox), m_host(host)
 {
     m_window.installEventFilter(this);
@@ -526,7 +528,7 @@ void DisplaySurface::doubleClick()
         return;
     const QString lower = action.toLower();
     if (!action.isEmpty() && lower != QLatin1String("animate") && lower != QLatin1String("ignore"))
-        m_host.startAction(action);
+        m_launcher.startCommandLine(action, WindowStyle::MinimizedFocus);
     emit slideOffRequested();
 }
 

@@ -13,6 +13,7 @@ class QWidget;
 class PictureView;
 class ImageBox;
 class SystemInfo;
+class ProcessLauncher;
 class StagedDecode;
 
 // What the keys ask of the display surface.
@@ -45,7 +46,6 @@ public:
     virtual void refreshCaption() = 0;
     // Ends auto-scroll when it runs; false when it did not.
     virtual bool endAutoScroll() = 0;
-    virtual void startAction(const QString &commandLine) = 0;
     virtual void showWindowMenu(const QPoint &globalPos) = 0;
 };
 
@@ -58,8 +58,10 @@ public:
     enum MouseMode { NoMode = 0, Draw = 1, MoveWindow = 2, Pan = 3 };
     enum View { Normal = 0, Thumbnail = 1, Logo = 2 };
 
-    DisplaySurface(const StartupFacts &facts, Navigator &navigator, Pens &pens, SystemInfo &system, QWidget &window,
-                   PictureView &pictureBox, ImageBox &thumbnailBox, SurfaceHost &host);
+    // The launcher starts the click's action word.
+    DisplaySurface(const StartupFacts &facts, Navigator &navigator, Pens &pens, SystemInfo &system,
+                   ProcessLauncher &launcher, QWidget &window, PictureView &pictureBox, ImageBox &thumbnailBox,
+                   SurfaceHost &host);
 
     void fitWindow() override;
     // The window's resize: a size other than the last fit gave (the user's or the window
@@ -170,6 +172,7 @@ private:
     Navigator &m_navigator;
     Pens &m_pens;
     SystemInfo &m_system;
+    ProcessLauncher &m_launcher;
     QWidget &m_window;
     PictureView &m_pictureBox;
     ImageBox &m_thumbnailBox;

@@ -1,7 +1,7 @@
 #pragma once
 // A window stand-in for the list sources: records what they ask of the window.
 #include "Fakes.h"
-#include "content/ListHost.h"
+#include "content/ListSources.h"
 #include "content/Navigator.h"
 
 #include <QMap>
@@ -13,6 +13,7 @@ class FakeListHost final : public ListHost, public SaveStripView, public ListSav
 public:
     explicit FakeListHost(Navigator &navigator)
     {
+        system.temp.clear(); // no copy file unless a test gives the folder
         m_shown = QObject::connect(&navigator, &Navigator::currentShown, &navigator,
                          [this](const QString &source, Navigator::ShowFit fit) {
                              if (fit != Navigator::ShowFit::FitOnly)
@@ -30,10 +31,11 @@ public:
     QString clipboard;
     QImage dropped;
     int dragTextHidden = 0;
+    // What the list sources read of the system: the computer TESTBOX at 2026-03-03 09:30:15.
+    FakeSystemInfo system;
+    FakeClock clock;
     QString program;
-    QString temp;
-    QString computer = QStringLiteral("TESTBOX");
-    QString stamp = QStringLiteral("20260303-093015");
+    ListServices services() const { return {system, clock, program}; }
     QString lastName;
     bool stripFits = true;
     QString answer;
@@ -64,10 +66,6 @@ public:
     QString clipboardText() const override { return clipboard; }
     void showDroppedBitmap(const QImage &bitmap) override { dropped = bitmap; }
     void hideDragText() override { ++dragTextHidden; }
-    QString programFolder() const override { return program; }
-    QString tempPath() const override { return temp; }
-    QString computerName() const override { return computer; }
-    QString timeStamp() const override { return stamp; }
     std::optional<QString> promptText(const QString &prompt, const QString &title, const QString &proposed) override
     {
         asked << prompt + u'|' + title + u'|' + proposed;
