@@ -24,7 +24,7 @@
 namespace {
 class QuietHost final : public ListHost, public SaveStripView, public ListSaving {
 public:
-    bool expandVariables(QString &) override { return true; }
+    std::optional<QString> fillVariables(const QString &text) override { return text; }
     QString clipboardText() const override { return {}; }
     void showDroppedBitmap(const QImage &) override {}
     void hideDragText() override {}

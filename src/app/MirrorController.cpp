@@ -299,15 +299,6 @@ std::optional<QString> MirrorController::fillVariables(const QString &text)
                                                            m_facts.locationKey, m_services.program.folder()});
 }
 
-bool MirrorController::expandVariables(QString &text)
-{
-    const std::optional<QString> expanded = fillVariables(text);
-    if (!expanded)
-        return false;
-    text = *expanded;
-    return true;
-}
-
 bool MirrorController::fetchWebPicture(QString &address)
 {
     return m_loader.showWebPicture(address);

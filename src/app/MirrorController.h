@@ -122,7 +122,6 @@ public:
 
     // Picture, surface, slideshow, start-up and list hosts
     std::optional<QString> fillVariables(const QString &text) override;
-    bool expandVariables(QString &text) override;
     bool fetchWebPicture(QString &address) override;
     void hideDragText() override;
     void endProgram() override;

@@ -10,9 +10,9 @@ class ListHost {
 public:
     virtual ~ListHost() = default;
 
-    // Expand the template variables of text in place. False when the expansion failed; the
-    // line is then left out.
-    virtual bool expandVariables(QString &text) = 0;
+    // The text with its template variables expanded; nullopt when the expansion failed (the
+    // line is then left out).
+    virtual std::optional<QString> fillVariables(const QString &text) = 0;
 
     // The clipboard's text (empty when it holds none).
     virtual QString clipboardText() const = 0;

@@ -62,11 +62,15 @@ void ListSources::loadPastedList(const QString &text)
 {
     EventPump pump;
     bool added = false;
-    for (QString line : splitLines(text)) {
+    for (const QString &given : splitLines(text)) {
         pump.tick();
         if (full())
             break;
-        if (!m_host.expandVariables(line) || line.isEmpty() || !(isUrl(line) || fileFound(line)))
+        const std::optional<QString> filled = m_host.fillVariables(given);
+        if (!filled)
+            continue;
+        const QString &line = *filled;
+        if (line.isEmpty() || !(isUrl(line) || fileFound(line)))
             continue;
         added = m_navigator.append(line) || added;
         m_navigator.setCurrentIndex(m_list.lastIndex);

@@ -54,14 +54,15 @@ public:
     }
     int fits() const { return int(calls.count(QStringLiteral("fit"))); }
 
-    bool expandVariables(QString &text) override
+    std::optional<QString> fillVariables(const QString &text) override
     {
         expanded << text;
         if (text.contains(QLatin1String("%FAIL%")))
-            return false;
+            return std::nullopt;
+        QString filled = text;
         for (auto it = variables.cbegin(); it != variables.cend(); ++it)
-            text.replace(it.key(), it.value());
-        return true;
+            filled.replace(it.key(), it.value());
+        return filled;
     }
     QString clipboardText() const override { return clipboard; }
     void showDroppedBitmap(const QImage &bitmap) override { dropped = bitmap; }
