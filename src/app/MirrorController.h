@@ -120,7 +120,9 @@ public:
     void processEnding();
     CommandListener &listener() { return m_listener; }
 
-    // Picture, surface, slideshow, start-up and list hosts
+    // Picture, surface, slideshow, start-up and list hosts. The variables need the start's
+    // facts, which only the window puts together; fetchWebPicture, pictureReady and
+    // hideDragText are still asked here rather than of the loader and the annotations.
     std::optional<QString> fillVariables(const QString &text) override;
     bool fetchWebPicture(QString &address) override;
     void hideDragText() override;
@@ -129,7 +131,7 @@ public:
     bool endAutoScroll() override;
     void showWindowMenu(const QPoint &globalPos) override;
     bool pictureReady() const override;
-    // The slide transition's questions
+    // The slide transition's questions: the flow view and the picture box together.
     void loadIncoming(const QString &source) override;
     QSize currentPictureSize() const override;
     QSize incomingPictureSize() const override;
@@ -138,10 +140,11 @@ public:
     void showInformation(const QString &title, const QString &text) override;
     void about() override;
     QString askRegion(const QString &brandTitle) override;
+    // Seams the start's tests stand in for: other instances, the screen, the Send To line.
     bool otherInstanceRunning() override;
     QSize screenSizePx() const override;
-    void applyStartOptions() override;
     QString sendToFileList(const QString &text) override;
+    void applyStartOptions() override;
     bool loadPictureOverWhite(const QString &path) override;
     void showTextCaption(const QString &text) override;
     QString clipboardText() const override;
@@ -149,7 +152,9 @@ public:
     void finishWindow(int mouseModeOption) override;
     void showDroppedBitmap(const QImage &bitmap) override;
 
-    // The keyword service's questions
+    // The keyword service's questions, kept as one host that its tests record: the list's
+    // changes are the list sources' and the navigator's, and the keyword address is the key
+    // handler's, which is built after the channels (it holds them).
     QString keywordUrl() const override;
     bool loadFolder(const QString &pattern) override;
     void pasteAddress(const QString &address) override;
