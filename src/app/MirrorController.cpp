@@ -48,7 +48,8 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
       m_annotations(widgets.pictureBox, widgets.dragText, m_surface),
       m_templates(m_services.clock, m_services.random, m_services.settings, m_services.system, m_services.sites,
                   m_services.web),
-      m_webPictures(m_services.web), m_loader(m_navigator, m_surface, widgets.flowView, m_webPictures, *this), m_slideshow(m_navigator, *this, m_surface, m_services.system, m_services.clock),
+      m_webPictures(m_services.web), m_loader(m_navigator, m_surface, widgets.flowView, m_webPictures, *this),
+      m_slideshow(m_navigator, *this, m_surface, m_services.system, m_services.clock),
       m_flow(m_navigator, *this, m_services.clock), m_saverHold(m_services.screenSaver, QStringLiteral("Korva Dovodi")),
       m_output({m_services.settings, m_services.system, m_services.clock, m_services.launcher,
                 m_services.program.folder(), m_services.program.version},
@@ -194,7 +195,8 @@ void MirrorController::wireStartup()
     connect(startup, &Startup::windowVisibilityRequested, &m_behaviours, &WindowBehaviours::setShown);
     connect(startup, &Startup::pageSnapshotRequested, m_snapshots.get(), &PageSnapshots::reflectUrl);
     connect(startup, &Startup::pageListSnapshotRequested, m_snapshots.get(), &PageSnapshots::reflectUrlList);
-    connect(startup, &Startup::sendToListRequested, this, [this](const QString &files) { m_lists.loadSendToList(files); });
+    connect(startup, &Startup::sendToListRequested, this,
+            [this](const QString &files) { m_lists.loadSendToList(files); });
     connect(startup, &Startup::imagesRequested, this,
             [this](const QString &pattern, bool subFolders) { m_lists.loadImages(pattern, subFolders); });
     connect(startup, &Startup::playListRequested, this,

@@ -49,7 +49,8 @@ public:
     static constexpr int SlideInterval = 15000;
     static constexpr int ScrollInterval = 5;
 
-    Slideshow(Navigator &navigator, SlideshowHost &host, ScrollSurface &surface, SystemInfo &system, const Clock &clock);
+    Slideshow(Navigator &navigator, SlideshowHost &host, ScrollSurface &surface, SystemInfo &system,
+              const Clock &clock);
 
     bool isRunning() const { return m_on; }
     bool autoScrolling() const { return m_autoScroll; }

@@ -36,6 +36,8 @@ public:
     FakeClock clock;
     QString program;
     ListServices services() const { return {system, clock, program}; }
+    // List sources that ask this stand-in for everything of the window.
+    ListSources listSources(Navigator &navigator) { return {navigator, services(), *this, *this, *this}; }
     QString lastName;
     bool stripFits = true;
     QString answer;
