@@ -4,8 +4,10 @@
 #include "config/SettingsStore.h"
 #include "content/ListHost.h"
 #include "content/ListSources.h"
+#include "platform/Clock.h"
 #include "platform/ProcessLauncher.h"
 #include "search/FileSearch.h"
+#include "sysinfo/LinuxSystemInfo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,22 +22,18 @@
 #include <unistd.h>
 
 namespace {
-class QuietHost final : public ListHost {
+class QuietHost final : public ListHost, public SaveStripView, public ListSaving {
 public:
-    bool expandVariables(QString &) override { return true; }
+    std::optional<QString> fillVariables(const QString &text) override { return text; }
     QString clipboardText() const override { return {}; }
     void showDroppedBitmap(const QImage &) override {}
     void hideDragText() override {}
-    QString programFolder() const override { return QDir::currentPath(); }
-    QString tempPath() const override { return QDir::tempPath(); }
-    QString computerName() const override { return QStringLiteral("BENCH"); }
-    QString timeStamp() const override { return QStringLiteral("20260101-000000"); }
+    std::optional<QString> promptText(const QString &, const QString &, const QString &) override { return {}; }
     QString lastListName() const override { return {}; }
-    bool saveStripFits() const override { return true; }
-    void showSaveStrip(const QString &, qsizetype, qsizetype) override {}
-    void hideSaveStrip() override {}
-    QString askText(const QString &, const QString &, const QString &) override { return {}; }
-    void saveListAs(const QString &) override {}
+    bool fitsWindow() const override { return true; }
+    void open(const QString &, qsizetype, qsizetype) override {}
+    void closeStrip() override {}
+    void saveList(const QString &) override {}
 };
 
 void touch(const QString &path)
@@ -145,7 +143,9 @@ int main(int argc, char *argv[])
     SystemLauncher launcher;
     FileSettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
     Navigator navigator(launcher, settings, QString());
-    ListSources sources(navigator, host);
+    LinuxSystemInfo system;
+    SystemClock clock;
+    ListSources sources(navigator, {system, clock, QDir::currentPath()}, host, host, host);
     const ContentList &list = navigator.list();
     const QStringList findFlat{flat, "-maxdepth", "1", "-type", "f", "-iname", "*.jpg"};
     const QStringList findTree{tree, "-name", ".*", "-prune", "-o", "-type", "f", "-iname", "*.jpg", "-print"};

@@ -17,7 +17,6 @@
 #include "region/RegionDialog.h"
 #include "sysinfo/SystemInfo.h"
 #include "web/OnlineUpdate.h"
-#include "web/VariableHelpers.h"
 #include "web/WebClient.h"
 #include "window/Artwork.h"
 #include "window/FlowView.h"
@@ -43,15 +42,20 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
                                    bool isClone)
     : m_services(std::move(services)), m_widgets(widgets), m_registry(registry),
       m_navigator(m_services.launcher, m_services.settings, m_services.sites.product + QLatin1String(WebPath::Splash)),
-      m_surface(m_facts, m_navigator, m_pens, m_services.system, widgets.window, widgets.pictureBox,
-                widgets.thumbnailBox, *this),
+      m_surface(m_facts, m_navigator, m_pens, m_services.system, m_services.launcher, widgets.window,
+                widgets.pictureBox, widgets.thumbnailBox, *this),
       m_behaviours(widgets.window, widgets.pictureBox, widgets.thumbnailBox, m_surface),
       m_annotations(widgets.pictureBox, widgets.dragText, m_surface),
       m_templates(m_services.clock, m_services.random, m_services.settings, m_services.system, m_services.sites,
                   m_services.web),
-      m_webPictures(m_services.web), m_loader(m_navigator, m_surface, widgets.flowView, m_webPictures, *this), m_slideshow(m_navigator, *this, m_services.system, m_services.clock),
+      m_webPictures(m_services.web), m_loader(m_navigator, m_surface, widgets.flowView, m_webPictures, *this),
+      m_slideshow(m_navigator, *this, m_surface, m_services.system, m_services.clock),
       m_flow(m_navigator, *this, m_services.clock), m_saverHold(m_services.screenSaver, QStringLiteral("Korva Dovodi")),
-      m_lists(m_navigator, *this),
+      m_output({m_services.settings, m_services.system, m_services.clock, m_services.launcher,
+                m_services.program.folder(), m_services.program.version},
+               {widgets.window, widgets.pictureBox, widgets.saveStrip, m_annotations, m_surface, m_pens}, m_navigator),
+      m_lists(m_navigator, {m_services.system, m_services.clock, m_services.program.folder()}, *this,
+              widgets.saveStrip, m_output),
       m_programs(m_services.launcher, m_services.system),
       m_searchPanel(new SearchPanel({widgets.window, widgets.pictureBox, m_surface, m_lists,
                                      m_services.settings, m_services.system,
@@ -60,10 +64,7 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
       m_offlineStore(m_services.settings, m_services.system, m_services.clock, m_services.web),
       m_listener(m_services.settings),
       m_sharing({m_services.settings, m_services.launcher, m_services.web, m_services.clock}, m_navigator, *this,
-                m_facts, m_services.program.path),
-      m_output({m_services.settings, m_services.system, m_services.clock, m_services.launcher,
-                m_services.program.folder(), m_services.program.version},
-               {widgets.window, widgets.pictureBox, widgets.saveStrip, m_annotations, m_surface, m_pens}, m_navigator)
+                m_facts, m_services.program.path)
 {
     m_facts.isClone = isClone;
     // The views pause and resume the slideshow; they do not stop it themselves.
@@ -114,7 +115,7 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     connect(&m_channels->service(), &KeywordService::keywordRequested, this,
             [this](const QString &keyword) { m_keys->noteKeyword(keyword); });
     connect(&m_channels->service(), &KeywordService::contentRequested, &m_slideshow, &Slideshow::contentRefreshed);
-    m_widgets.saveStrip.save = [this](const QString &name) { saveListAs(name); };
+    m_widgets.saveStrip.save = [this](const QString &name) { m_output.saveList(name); };
     wireMouse();
     wireListener();
     wireWebPictures();
@@ -176,6 +177,7 @@ bool MirrorController::load(const QString &commandLine)
                                  afterFirstPaint([this, address] { m_services.web.sendWithoutWaiting(address); });
                              }};
     m_startup = std::make_unique<Startup>(services, *this, m_navigator, m_facts, m_services.program);
+    wireStartup();
     m_startBatch = std::make_unique<SettingsBatch>(dynamic_cast<FileSettingsStore *>(&m_services.settings));
     m_loading = true;
     const bool run = m_startup->load(commandLine) == Startup::Outcome::Run;
@@ -186,6 +188,25 @@ bool MirrorController::load(const QString &commandLine)
     m_listener.setComputerName(m_facts.computerName);
     // A window closed (the idle exit) or a program ended while the start waited does not run.
     return run && !m_unloaded && !m_ending;
+}
+
+// What the start asks of the other subsystems goes to them straight.
+void MirrorController::wireStartup()
+{
+    const Startup *startup = m_startup.get();
+    connect(startup, &Startup::windowVisibilityRequested, &m_behaviours, &WindowBehaviours::setShown);
+    connect(startup, &Startup::pageSnapshotRequested, m_snapshots.get(), &PageSnapshots::reflectUrl);
+    connect(startup, &Startup::pageListSnapshotRequested, m_snapshots.get(), &PageSnapshots::reflectUrlList);
+    connect(startup, &Startup::sendToListRequested, this,
+            [this](const QString &files) { m_lists.loadSendToList(files); });
+    connect(startup, &Startup::imagesRequested, this,
+            [this](const QString &pattern, bool subFolders) { m_lists.loadImages(pattern, subFolders); });
+    connect(startup, &Startup::playListRequested, this,
+            [this](const QString &file, const QString &text) { m_lists.loadPlayList(file, text); });
+    connect(startup, &Startup::webContentRequested, &m_channels->service(), &KeywordService::getWebContent);
+    connect(startup, &Startup::desktopGrabRequested, &m_output, &Output::grabDesktop);
+    connect(startup, &Startup::keywordPanelRequested, m_channels.get(), &Channels::startUp);
+    connect(startup, &Startup::slideshowStartRequested, &m_slideshow, &Slideshow::toggle);
 }
 
 void MirrorController::afterFirstPaint(std::function<void()> work)
@@ -275,35 +296,16 @@ void MirrorController::releaseIdentity()
 
 // ---- Pictures and the surface
 
-void MirrorController::centreWindow()
-{
-    m_surface.centreWindow();
-}
-
 std::optional<QString> MirrorController::fillVariables(const QString &text)
 {
     QString copy = text;
     return m_templates.fillVariables(copy, VariableContext{m_facts.locale, m_facts.region, m_facts.group,
-                                                           m_facts.locationKey, programFolder()});
-}
-
-bool MirrorController::expandVariables(QString &text)
-{
-    const std::optional<QString> expanded = fillVariables(text);
-    if (!expanded)
-        return false;
-    text = *expanded;
-    return true;
+                                                           m_facts.locationKey, m_services.program.folder()});
 }
 
 bool MirrorController::fetchWebPicture(QString &address)
 {
     return m_loader.showWebPicture(address);
-}
-
-void MirrorController::setWindowVisible(bool visible)
-{
-    m_behaviours.setShown(visible);
 }
 
 void MirrorController::hideDragText()
@@ -332,11 +334,6 @@ bool MirrorController::endAutoScroll()
     return true;
 }
 
-void MirrorController::startAction(const QString &commandLine)
-{
-    m_services.launcher.startCommandLine(commandLine, WindowStyle::MinimizedFocus);
-}
-
 void MirrorController::showWindowMenu(const QPoint &globalPos)
 {
     QMenu menu(&m_widgets.window);
@@ -346,7 +343,7 @@ void MirrorController::showWindowMenu(const QPoint &globalPos)
     QAction *top = menu.addAction(QStringLiteral("Always on Top"), this, [this] { m_behaviours.toggleOnTop(); });
     top->setCheckable(true);
     top->setChecked(m_behaviours.onTop());
-    menu.addAction(QStringLiteral("Centre"), this, [this] { centreWindow(); });
+    menu.addAction(QStringLiteral("Centre"), this, [this] { m_surface.centreWindow(); });
     menu.addSeparator();
     menu.addAction(QStringLiteral("Close"), this, [this] { closeWindow(); });
     menu.exec(globalPos);
@@ -357,26 +354,6 @@ void MirrorController::showWindowMenu(const QPoint &globalPos)
 bool MirrorController::pictureReady() const
 {
     return m_loader.pictureReady();
-}
-
-int MirrorController::pictureTop() const
-{
-    return m_surface.pictureTop();
-}
-
-int MirrorController::pictureHeight() const
-{
-    return m_widgets.pictureBox.height();
-}
-
-int MirrorController::windowHeight() const
-{
-    return m_widgets.window.height();
-}
-
-void MirrorController::setPictureTop(int top)
-{
-    m_surface.setPictureTop(top);
 }
 
 // ---- Slide transitions
@@ -423,7 +400,7 @@ void MirrorController::finishFlow()
     }
     m_surface.fitWindow();
     if (m_facts.kioskMode)
-        centreWindow();
+        m_surface.centreWindow();
     const ContentList &list = m_navigator.list();
     if (list.currentIndex() > 0 || list.lastIndex > 0)
         refreshCaption();
@@ -502,37 +479,9 @@ void MirrorController::applyStartOptions()
     m_snapshots->takeStartOptions();
 }
 
-void MirrorController::reflectUrl(const QString &address, const QString &dateSuffix, bool useFirefox, bool)
-{
-    // The tool choice is in the facts already; the snapshots read it there.
-    m_snapshots->reflectUrl(address, true, dateSuffix, qRound(m_facts.fixedHeightPx), qRound(m_facts.fixedWidthPx),
-                            useFirefox);
-}
-
-void MirrorController::reflectUrlList(const QString &listFile, const QString &dateSuffix, bool useFirefox, bool)
-{
-    m_snapshots->reflectUrlList(listFile, true, dateSuffix, qRound(m_facts.fixedHeightPx),
-                                qRound(m_facts.fixedWidthPx), useFirefox);
-}
-
 QString MirrorController::sendToFileList(const QString &text)
 {
     return ListSources::sendToFileList(text);
-}
-
-void MirrorController::loadSendToList(const QString &files)
-{
-    m_lists.loadSendToList(files);
-}
-
-bool MirrorController::loadImages(const QString &pattern, bool subFolders)
-{
-    return m_lists.loadImages(pattern, subFolders);
-}
-
-void MirrorController::loadPlayList(const QString &file, const QString &text)
-{
-    m_lists.loadPlayList(file, text);
 }
 
 bool MirrorController::loadPictureOverWhite(const QString &path)
@@ -576,26 +525,6 @@ bool MirrorController::showClipboardBitmap()
     return true;
 }
 
-void MirrorController::getWebContent(const QString &keyword)
-{
-    m_channels->getWebContent(keyword);
-}
-
-void MirrorController::grabDesktop(const QString &target)
-{
-    m_output.grabDesktop(target);
-}
-
-void MirrorController::startKeywordPanel()
-{
-    m_channels->startUp();
-}
-
-void MirrorController::toggleSlideshow()
-{
-    m_slideshow.toggle();
-}
-
 void MirrorController::finishWindow(int mouseModeOption)
 {
     QWidget &window = m_widgets.window;
@@ -628,56 +557,6 @@ void MirrorController::showSnapshot(const QImage &picture, const QString &file)
     m_navigator.setCurrentSource(file);
     m_surface.setPicture(QImage(picture));
     m_surface.fitWindow();
-}
-
-QString MirrorController::programFolder() const
-{
-    return m_services.program.folder();
-}
-
-QString MirrorController::tempPath() const
-{
-    return m_services.system.tempPath();
-}
-
-QString MirrorController::computerName() const
-{
-    return m_services.system.computerName();
-}
-
-QString MirrorController::timeStamp() const
-{
-    return ::timeStamp(m_services.clock);
-}
-
-QString MirrorController::lastListName() const
-{
-    return m_output.lastListName();
-}
-
-bool MirrorController::saveStripFits() const
-{
-    return m_widgets.window.width() >= m_widgets.saveStrip.width();
-}
-
-void MirrorController::showSaveStrip(const QString &name, qsizetype selStart, qsizetype selLength)
-{
-    m_widgets.saveStrip.open(name, selStart, selLength);
-}
-
-void MirrorController::hideSaveStrip()
-{
-    m_widgets.saveStrip.closeStrip();
-}
-
-QString MirrorController::askText(const QString &prompt, const QString &title, const QString &proposed)
-{
-    return promptText(prompt, title, proposed).value_or(QString());
-}
-
-void MirrorController::saveListAs(const QString &name)
-{
-    m_output.saveList(name);
 }
 
 // ---- Window commands

@@ -120,23 +120,18 @@ public:
     void processEnding();
     CommandListener &listener() { return m_listener; }
 
-    // Picture, surface, slideshow, start-up and list hosts
-    void centreWindow() override;
+    // Picture, surface, slideshow, start-up and list hosts. The variables need the start's
+    // facts, which only the window puts together; fetchWebPicture, pictureReady and
+    // hideDragText are still asked here rather than of the loader and the annotations.
     std::optional<QString> fillVariables(const QString &text) override;
-    bool expandVariables(QString &text) override;
     bool fetchWebPicture(QString &address) override;
     void hideDragText() override;
     void endProgram() override;
     void refreshCaption() override;
     bool endAutoScroll() override;
-    void startAction(const QString &commandLine) override;
     void showWindowMenu(const QPoint &globalPos) override;
     bool pictureReady() const override;
-    int pictureTop() const override;
-    int pictureHeight() const override;
-    int windowHeight() const override;
-    void setPictureTop(int top) override;
-    // The slide transition's questions
+    // The slide transition's questions: the flow view and the picture box together.
     void loadIncoming(const QString &source) override;
     QSize currentPictureSize() const override;
     QSize incomingPictureSize() const override;
@@ -145,39 +140,21 @@ public:
     void showInformation(const QString &title, const QString &text) override;
     void about() override;
     QString askRegion(const QString &brandTitle) override;
+    // Seams the start's tests stand in for: other instances, the screen, the Send To line.
     bool otherInstanceRunning() override;
     QSize screenSizePx() const override;
-    void setWindowVisible(bool visible) override;
-    void applyStartOptions() override;
-    void reflectUrl(const QString &address, const QString &dateSuffix, bool useFirefox, bool useSnapshotTool) override;
-    void reflectUrlList(const QString &listFile, const QString &dateSuffix, bool useFirefox,
-                        bool useSnapshotTool) override;
     QString sendToFileList(const QString &text) override;
-    void loadSendToList(const QString &files) override;
-    bool loadImages(const QString &pattern, bool subFolders) override;
-    void loadPlayList(const QString &file, const QString &text) override;
+    void applyStartOptions() override;
     bool loadPictureOverWhite(const QString &path) override;
     void showTextCaption(const QString &text) override;
     QString clipboardText() const override;
     bool showClipboardBitmap() override;
-    void getWebContent(const QString &keyword) override;
-    void grabDesktop(const QString &target) override;
-    void startKeywordPanel() override;
-    void toggleSlideshow() override;
     void finishWindow(int mouseModeOption) override;
     void showDroppedBitmap(const QImage &bitmap) override;
-    QString programFolder() const override;
-    QString tempPath() const override;
-    QString computerName() const override;
-    QString timeStamp() const override;
-    QString lastListName() const override;
-    bool saveStripFits() const override;
-    void showSaveStrip(const QString &name, qsizetype selStart, qsizetype selLength) override;
-    void hideSaveStrip() override;
-    QString askText(const QString &prompt, const QString &title, const QString &proposed) override;
-    void saveListAs(const QString &name) override;
 
-    // The keyword service's questions
+    // The keyword service's questions, kept as one host that its tests record: the list's
+    // changes are the list sources' and the navigator's, and the keyword address is the key
+    // handler's, which is built after the channels (it holds them).
     QString keywordUrl() const override;
     bool loadFolder(const QString &pattern) override;
     void pasteAddress(const QString &address) override;
@@ -208,6 +185,7 @@ private:
     void wireMouse();
     void wireListener();
     void wireWebPictures();
+    void wireStartup();
     void endStartBatch();
     // Work the first picture does not need (the day's usage report, which loads the network
     // module) waits until that picture has been painted.
@@ -229,6 +207,8 @@ private:
     Slideshow m_slideshow;
     SlideFlow m_flow;
     ScreenSaverHold m_saverHold;
+    // Before the list sources, which save through it.
+    Output m_output;
     ListSources m_lists;
     DesktopPrograms m_programs;
     SearchPanel *m_searchPanel; // a child of the window
@@ -240,7 +220,6 @@ private:
     std::unique_ptr<Startup> m_startup;
     CommandListener m_listener;
     Sharing m_sharing;
-    Output m_output;
     // The start's many settings reads and writes take one reading and one rewrite.
     std::unique_ptr<SettingsBatch> m_startBatch;
     bool m_ending = false;

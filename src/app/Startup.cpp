@@ -52,7 +52,7 @@ Startup::Outcome Startup::load(const QString &commandLine)
     m_mainVersion = store.value(QLatin1String(Setting::Version));
     m_mainSignature = store.value(QLatin1String(Setting::Signature));
     m_facts.loadTime = m_services.clock.now();
-    m_host.setWindowVisible(false);
+    emit windowVisibilityRequested(false);
     m_target = commandLine;
     m_facts.exeName = m_program.exeName();
 
@@ -119,7 +119,7 @@ Startup::Outcome Startup::load(const QString &commandLine)
     m_dateSuffix = CommandLine::takeDateSuffix(m_target, m_services.clock.now());
     if (m_facts.isClone)
         m_target.clear();
-    m_host.setWindowVisible(false);
+    emit windowVisibilityRequested(false);
 
     // The options; a snapshot start renders its page and ends here.
     if (!readOptions())
@@ -127,7 +127,7 @@ Startup::Outcome Startup::load(const QString &commandLine)
 
     // The first content; from here every failing step is skipped, and remembered.
     firstLoad();
-    m_host.startKeywordPanel();
+    emit keywordPanelRequested();
     if (!lockKiosk()) {
         qCInfo(appLog) << "a kiosk start ends: another kiosk holds the lock file";
         return Outcome::End;
@@ -140,7 +140,7 @@ Startup::Outcome Startup::load(const QString &commandLine)
                                            "directly affiliated with the owners of the content. All copyrighted\r\n"
                                            "content is the property of their respective owners.\r\n");
     if (m_startSlideshow)
-        m_host.toggleSlideshow();
+        emit slideshowStartRequested();
     return Outcome::Run;
 }
 
@@ -303,9 +303,11 @@ bool Startup::readOptions()
     m_facts.useSnapshotTool = web->useSnapshotTool;
     m_facts.useFirefox = web->useFirefox;
     if (FileHelpers::fileFound(web->address) && FileHelpers::fileExtension(web->address) == QLatin1String(".txt"))
-        m_host.reflectUrlList(web->address, m_dateSuffix, web->useFirefox, web->useSnapshotTool);
+        emit pageListSnapshotRequested(web->address, true, m_dateSuffix, qRound(m_facts.fixedHeightPx),
+                                       qRound(m_facts.fixedWidthPx), web->useFirefox);
     else
-        m_host.reflectUrl(web->address, m_dateSuffix, web->useFirefox, web->useSnapshotTool);
+        emit pageSnapshotRequested(web->address, true, m_dateSuffix, qRound(m_facts.fixedHeightPx),
+                                   qRound(m_facts.fixedWidthPx), web->useFirefox);
     return false;
 }
 
@@ -334,7 +336,7 @@ void Startup::firstLoad()
 
     // The first picture
     if (!m_sendToList.isEmpty()) {
-        m_host.loadSendToList(m_sendToList);
+        emit sendToListRequested(m_sendToList);
     } else if (FileHelpers::isUrl(m_target)) {
         QString address = m_target;
         if (!m_host.fetchWebPicture(address))
@@ -342,12 +344,12 @@ void Startup::firstLoad()
     } else if (FileHelpers::fileExtension(m_target.toLower()) == QLatin1String(".png")) {
         if (!m_host.loadPictureOverWhite(m_target))
             m_fallbackNeeded = true;
-        m_host.setWindowVisible(true);
+        emit windowVisibilityRequested(true);
     } else if (commandWord) {
-        m_host.setWindowVisible(true);
+        emit windowVisibilityRequested(true);
     } else {
         m_navigator.showCurrent(Navigator::ShowFit::NoFit);
-        m_host.setWindowVisible(true);
+        emit windowVisibilityRequested(true);
     }
     m_fallbackNeeded = m_fallbackNeeded || commandWord;
 }
@@ -381,12 +383,17 @@ void Startup::secondLoad()
             return m_host.showTextCaption(FileHelpers::loadFromFile(m_target.mid(5)));
         if (t.startsWith(QLatin1String("content"))) {
             m_facts.keyword = m_target.mid(8).trimmed();
-            return m_host.getWebContent(m_facts.keyword);
+            emit webContentRequested(m_facts.keyword);
+            return;
         }
-        if (t.startsWith(QLatin1String("desktop")))
-            return m_host.grabDesktop(m_target);
-        if (FileHelpers::fileExtension(t) == QLatin1String(".txt"))
-            return m_host.loadPlayList(m_target, QString());
+        if (t.startsWith(QLatin1String("desktop"))) {
+            emit desktopGrabRequested(m_target);
+            return;
+        }
+        if (FileHelpers::fileExtension(t) == QLatin1String(".txt")) {
+            emit playListRequested(m_target, QString());
+            return;
+        }
         if (t == QLatin1String("paste"))
             return;
     }
@@ -394,7 +401,7 @@ void Startup::secondLoad()
     if (!FileHelpers::fileFound(m_target) && !m_subfolderSearch)
         return;
     if (m_target.contains(u'*') || m_target.contains(u'?'))
-        m_host.loadImages(m_target, m_subfolderSearch);
+        emit imagesRequested(m_target, m_subfolderSearch);
     else if (FileHelpers::fileExtension(t) == QLatin1String(".txt") && FileHelpers::fileFound(m_target))
-        m_host.loadPlayList(m_target, QString());
+        emit playListRequested(m_target, QString());
 }

@@ -2,6 +2,7 @@
 #include "config/Sites.h"
 #include "platform/Instances.h"
 
+#include <QObject>
 #include <QSize>
 #include <QString>
 
@@ -34,7 +35,7 @@ struct ProgramFile {
     QString exeName() const;
 };
 
-// What start-up asks of the window and of the other subsystems.
+// What start-up asks of the window itself.
 class StartupHost {
 public:
     virtual ~StartupHost() = default;
@@ -43,35 +44,27 @@ public:
     virtual QString askRegion(const QString &brandTitle) = 0;
     virtual bool otherInstanceRunning() = 0;
     virtual QSize screenSizePx() const = 0;
-    virtual void setWindowVisible(bool visible) = 0;
     virtual std::optional<QString> fillVariables(const QString &text) = 0;
     // The options are read: the subsystems take their starting values from the facts.
     virtual void applyStartOptions() = 0;
-    virtual void reflectUrl(const QString &address, const QString &dateSuffix, bool useFirefox, bool useSnapshotTool) = 0;
-    virtual void reflectUrlList(const QString &listFile, const QString &dateSuffix, bool useFirefox, bool useSnapshotTool) = 0;
+    // The names of a Send To line, CR LF separated; empty when the whole text names one existing file.
     virtual QString sendToFileList(const QString &text) = 0;
-    // The files of a Send To line become the list, and the first is shown.
-    virtual void loadSendToList(const QString &files) = 0;
-    virtual bool loadImages(const QString &pattern, bool subFolders) = 0;
-    virtual void loadPlayList(const QString &file, const QString &text) = 0;
     virtual bool fetchWebPicture(QString &address) = 0;
     virtual bool loadPictureOverWhite(const QString &path) = 0;
     // The text as a caption over the watermark picture.
     virtual void showTextCaption(const QString &text) = 0;
     virtual QString clipboardText() const = 0;
     virtual bool showClipboardBitmap() = 0;
-    virtual void getWebContent(const QString &keyword) = 0;
-    virtual void grabDesktop(const QString &target) = 0;
-    virtual void startKeywordPanel() = 0;
-    virtual void toggleSlideshow() = 0;
     // The finishing touches of the window: tooltip, top-most, place, hand, mouse mode, notice.
     virtual void finishWindow(int mouseModeOption) = 0;
 };
 
 // The window's load: decides the kind of start, keeps the start counters, reports use,
 // settles the locale, reads the command line and loads the first content. The list starts
-// as the target, and a plain picture shows through the navigator.
-class Startup {
+// as the target, and a plain picture shows through the navigator; what the other
+// subsystems do for the start it asks with a signal, each wired once to its owner.
+class Startup final : public QObject {
+    Q_OBJECT
 public:
     Startup(StartupServices services, StartupHost &host, Navigator &navigator, StartupFacts &facts,
             ProgramFile program)
@@ -82,6 +75,24 @@ public:
 
     enum class Outcome { Run, End };
     Outcome load(const QString &commandLine);
+
+signals:
+    // The window hides until there is something to show.
+    void windowVisibilityRequested(bool visible);
+    // A snapshot start: the page, or each page of a list file, rendered into the content folder.
+    void pageSnapshotRequested(const QString &address, bool silent, const QString &suffix, int heightPx, int widthPx,
+                               bool useFirefox);
+    void pageListSnapshotRequested(const QString &listFile, bool silent, const QString &suffix, int heightPx,
+                                   int widthPx, bool useFirefox);
+    // The files of a Send To line become the list, and the first is shown.
+    void sendToListRequested(const QString &files);
+    void imagesRequested(const QString &pattern, bool subFolders);
+    void playListRequested(const QString &file, const QString &text);
+    void webContentRequested(const QString &keyword);
+    void desktopGrabRequested(const QString &target);
+    void keywordPanelRequested();
+    // The slideshow option: the show runs from the start.
+    void slideshowStartRequested();
 
 private:
     void kindOfStart();

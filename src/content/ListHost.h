@@ -2,15 +2,17 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
+
 // What the list sources need from the window that owns the content list. What they show,
 // they show through the navigator.
 class ListHost {
 public:
     virtual ~ListHost() = default;
 
-    // Expand the template variables of text in place. False when the expansion failed; the
-    // line is then left out.
-    virtual bool expandVariables(QString &text) = 0;
+    // The text with its template variables expanded; nullopt when the expansion failed (the
+    // line is then left out).
+    virtual std::optional<QString> fillVariables(const QString &text) = 0;
 
     // The clipboard's text (empty when it holds none).
     virtual QString clipboardText() const = 0;
@@ -19,24 +21,28 @@ public:
     // Hide the annotation text label.
     virtual void hideDragText() = 0;
 
-    // The program's own folder, searched by a bare pattern.
-    virtual QString programFolder() const = 0;
-    // The user's temporary folder, which holds the copy file.
-    virtual QString tempPath() const = 0;
-    virtual QString computerName() const = 0;
-    // The present time as "YYYYMMDD-hhmmss".
-    virtual QString timeStamp() const = 0;
+    // A modal input box on the window; the answer, or nullopt when cancelled.
+    virtual std::optional<QString> promptText(const QString &prompt, const QString &title,
+                                              const QString &defaultText) = 0;
+};
 
-    // The save strip: the name the list was last saved under (empty if never).
+// The strip in which the user names the list to save; the window's save strip answers.
+class SaveStripView {
+public:
+    virtual ~SaveStripView() = default;
+    // The window is at least as wide as the strip.
+    virtual bool fitsWindow() const = 0;
+    // Shows the strip with name in its box, the given part selected, and focuses the box.
+    virtual void open(const QString &name, qsizetype selStart, qsizetype selLength) = 0;
+    // Resets the box to "." and hides the strip.
+    virtual void closeStrip() = 0;
+};
+
+// Where a named list is saved; the window's output answers.
+class ListSaving {
+public:
+    virtual ~ListSaving() = default;
+    // The name the list was last saved under (empty if never).
     virtual QString lastListName() const = 0;
-    // The window is at least as wide as the save strip.
-    virtual bool saveStripFits() const = 0;
-    // Show the strip with name in its box, the given part selected, and focus the box.
-    virtual void showSaveStrip(const QString &name, qsizetype selStart, qsizetype selLength) = 0;
-    // Reset the box to "." and hide the strip.
-    virtual void hideSaveStrip() = 0;
-    // A modal input box; the answer, or an empty text when cancelled.
-    virtual QString askText(const QString &prompt, const QString &title, const QString &proposed) = 0;
-    // The strip's save action for the name in its box.
-    virtual void saveListAs(const QString &name) = 0;
+    virtual void saveList(const QString &name) = 0;
 };

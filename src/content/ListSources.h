@@ -7,6 +7,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
+class Clock;
+class SystemInfo;
+
+// What the list sources read of the system: the program's own folder (searched by a bare
+// pattern), the temporary folder (which holds the copy file), and the computer's name and
+// the clock (which name a saved list).
+struct ListServices {
+    const SystemInfo &system;
+    const Clock &clock;
+    QString programFolder;
+};
+
 // What the keys ask of the list sources.
 class ListCommands {
 public:
@@ -24,7 +38,12 @@ public:
 // nothing more.
 class ListSources final : public ListCommands {
 public:
-    ListSources(Navigator &navigator, ListHost &host) : m_navigator(navigator), m_list(navigator.list()), m_host(host) {}
+    ListSources(Navigator &navigator, ListServices services, ListHost &host, SaveStripView &saveStrip,
+                ListSaving &saving)
+        : m_navigator(navigator), m_list(navigator.list()), m_services(std::move(services)), m_host(host),
+          m_saveStrip(saveStrip), m_saving(saving)
+    {
+    }
 
     static constexpr int MaxDropItems = 365;
 
@@ -83,5 +102,8 @@ private:
 
     Navigator &m_navigator;
     const ContentList &m_list;
+    ListServices m_services;
     ListHost &m_host;
+    SaveStripView &m_saveStrip;
+    ListSaving &m_saving;
 };

@@ -11,7 +11,7 @@ using namespace FileHelpers;
 QString ListSources::patternFolder(const QString &pattern) const
 {
     if (!pattern.contains(u'/'))
-        return m_host.programFolder();
+        return m_services.programFolder;
     const QString folder = filePathOnly(pattern);
     return folder.isEmpty() ? QStringLiteral("/") : folder;
 }

@@ -2,6 +2,7 @@
 #include "base/FileHelpers.h"
 #include "content/ContentLog.h"
 #include "content/ListSources.h"
+#include "sysinfo/SystemInfo.h"
 #include "config/MeetingPoints.h"
 #include "content/ListText.h"
 #include "content/OwnFile.h"
@@ -61,11 +62,15 @@ void ListSources::loadPastedList(const QString &text)
 {
     EventPump pump;
     bool added = false;
-    for (QString line : splitLines(text)) {
+    for (const QString &given : splitLines(text)) {
         pump.tick();
         if (full())
             break;
-        if (!m_host.expandVariables(line) || line.isEmpty() || !(isUrl(line) || fileFound(line)))
+        const std::optional<QString> filled = m_host.fillVariables(given);
+        if (!filled)
+            continue;
+        const QString &line = *filled;
+        if (line.isEmpty() || !(isUrl(line) || fileFound(line)))
             continue;
         added = m_navigator.append(line) || added;
         m_navigator.setCurrentIndex(m_list.lastIndex);
@@ -79,7 +84,7 @@ void ListSources::loadPastedList(const QString &text)
 
 QString ListSources::copyFilePath() const
 {
-    const QString temp = m_host.tempPath();
+    const QString temp = m_services.system.tempPath();
     return temp.isEmpty() ? QString() : joinPath(temp, QLatin1String(LocalFile::CopyFile));
 }
 

@@ -12,8 +12,9 @@ constexpr int RestMs = 2000;
 constexpr qint64 NeverMinutes = 1440LL * 36500;
 } // namespace
 
-Slideshow::Slideshow(Navigator &navigator, SlideshowHost &host, SystemInfo &system, const Clock &clock)
-    : m_navigator(navigator), m_host(host), m_system(system), m_clock(clock)
+Slideshow::Slideshow(Navigator &navigator, SlideshowHost &host, ScrollSurface &surface, SystemInfo &system,
+                     const Clock &clock)
+    : m_navigator(navigator), m_host(host), m_surface(surface), m_system(system), m_clock(clock)
 {
     m_timer.setInterval(IdleInterval);
     connect(&m_timer, &QTimer::timeout, this, &Slideshow::tick);
@@ -64,8 +65,8 @@ void Slideshow::resume()
 void Slideshow::toggleAutoScroll()
 {
     m_autoScroll = !m_autoScroll;
-    if (m_host.pictureTop() >= 0)
-        m_host.setPictureTop(0);
+    if (m_surface.pictureTop() >= 0)
+        m_surface.setPictureTop(0);
     m_timer.setInterval(m_autoScroll ? m_scrollInterval : IdleInterval);
     if (m_autoScroll)
         m_timer.start();
@@ -163,7 +164,7 @@ void Slideshow::slideshowStep()
             emit feedRefreshDue();
         }
         if (m_kiosk)
-            m_host.centreWindow();
+            m_surface.centreWindow();
     } else if (m_timer.interval() != IdleInterval) {
         m_timer.setInterval(IdleInterval);
     }
@@ -184,8 +185,8 @@ bool Slideshow::resting() const
 void Slideshow::scrollDown()
 {
     const int step = qMax(1, Twips::toPixelsY(ScrollStepTwips));
-    if (m_host.pictureTop() + m_host.pictureHeight() > m_host.windowHeight()) {
-        m_host.setPictureTop(m_host.pictureTop() - step);
+    if (m_surface.pictureTop() + m_surface.pictureHeight() > m_surface.windowHeight()) {
+        m_surface.setPictureTop(m_surface.pictureTop() - step);
         return;
     }
     m_scrollingUp = true;
@@ -195,8 +196,8 @@ void Slideshow::scrollDown()
 void Slideshow::scrollUp()
 {
     const int step = qMax(1, Twips::toPixelsY(ScrollStepTwips));
-    if (m_host.pictureTop() < 0) {
-        m_host.setPictureTop(qMin(0, m_host.pictureTop() + step));
+    if (m_surface.pictureTop() < 0) {
+        m_surface.setPictureTop(qMin(0, m_surface.pictureTop() + step));
         return;
     }
     m_scrollingUp = false;

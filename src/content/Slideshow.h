@@ -24,8 +24,15 @@ public:
     virtual ~SlideshowHost() = default;
     // A picture is on show (a web picture may still be on its way).
     virtual bool pictureReady() const = 0;
+};
+
+// What the slideshow moves: the picture inside the window for auto-scroll, and the window
+// itself, which a kiosk recentres at each step. The display surface answers.
+class ScrollSurface {
+public:
+    virtual ~ScrollSurface() = default;
     virtual void centreWindow() = 0;
-    // The picture's place inside the window, in pixels, for auto-scroll.
+    // The picture's place inside the window, in pixels.
     virtual int pictureTop() const = 0;
     virtual int pictureHeight() const = 0;
     virtual int windowHeight() const = 0;
@@ -42,7 +49,8 @@ public:
     static constexpr int SlideInterval = 15000;
     static constexpr int ScrollInterval = 5;
 
-    Slideshow(Navigator &navigator, SlideshowHost &host, SystemInfo &system, const Clock &clock);
+    Slideshow(Navigator &navigator, SlideshowHost &host, ScrollSurface &surface, SystemInfo &system,
+              const Clock &clock);
 
     bool isRunning() const { return m_on; }
     bool autoScrolling() const { return m_autoScroll; }
@@ -105,6 +113,7 @@ private:
 
     Navigator &m_navigator;
     SlideshowHost &m_host;
+    ScrollSurface &m_surface;
     SystemInfo &m_system;
     const Clock &m_clock;
     QTimer m_timer;

@@ -1,4 +1,5 @@
 #pragma once
+#include "content/ListHost.h"
 #include "platform/ScreenCapture.h"
 
 #include <QObject>
@@ -27,7 +28,7 @@ public:
 
 // The window's outputs: the content list saved as a playlist, the picture printed, the list
 // mailed or handed to the mail companion, and the desktop copied into the window.
-class Output final : public QObject, public OutputCommands {
+class Output final : public QObject, public OutputCommands, public ListSaving {
     Q_OBJECT
 public:
     struct Services {
@@ -49,8 +50,8 @@ public:
     Output(Services services, Window window, Navigator &navigator, ScreenCapture *screen = nullptr);
 
     // The save strip's save: the typed name, remembered whatever comes of it.
-    void saveList(const QString &typed);
-    QString lastListName() const { return m_lastListName; }
+    void saveList(const QString &typed) override;
+    QString lastListName() const override { return m_lastListName; }
     // "Korva Dovodi" in the user's documents folder.
     QString defaultListFolder() const;
 

@@ -4,6 +4,7 @@
 #include "base/Twips.h"
 #include "config/StartupFacts.h"
 #include "content/Navigator.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/X11Properties.h"
 #include "sysinfo/SystemInfo.h"
 #include "window/Artwork.h"
@@ -28,8 +29,9 @@ constexpr int ShrinkFromTwips = 8000;
 } // namespace
 
 DisplaySurface::DisplaySurface(const StartupFacts &facts, Navigator &navigator, Pens &pens, SystemInfo &system,
-                               QWidget &window, PictureView &pictureBox, ImageBox &thumbnailBox, SurfaceHost &host)
-    : m_facts(facts), m_navigator(navigator), m_pens(pens), m_system(system), m_window(window),
+                               ProcessLauncher &launcher, QWidget &window, PictureView &pictureBox,
+                               ImageBox &thumbnailBox, SurfaceHost &host)
+    : m_facts(facts), m_navigator(navigator), m_pens(pens), m_system(system), m_launcher(launcher), m_window(window),
       m_pictureBox(pictureBox), m_thumbnailBox(thumbnailBox), m_host(host)
 {
     m_window.installEventFilter(this);
@@ -374,6 +376,16 @@ int DisplaySurface::pictureTop() const
     return m_pictureBox.y();
 }
 
+int DisplaySurface::pictureHeight() const
+{
+    return m_pictureBox.height();
+}
+
+int DisplaySurface::windowHeight() const
+{
+    return m_window.height();
+}
+
 void DisplaySurface::startWindowDrag(Qt::MouseButton button, QPoint pressedAt)
 {
     // Only a held button moves the window: a window manager asked to move the window
@@ -514,7 +526,7 @@ void DisplaySurface::doubleClick()
         return;
     const QString lower = action.toLower();
     if (!action.isEmpty() && lower != QLatin1String("animate") && lower != QLatin1String("ignore"))
-        m_host.startAction(action);
+        m_launcher.startCommandLine(action, WindowStyle::MinimizedFocus);
     emit slideOffRequested();
 }
 

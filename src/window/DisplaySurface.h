@@ -1,4 +1,5 @@
 #pragma once
+#include "content/Slideshow.h"
 
 #include <QCursor>
 #include <QImage>
@@ -12,6 +13,7 @@ class QWidget;
 class PictureView;
 class ImageBox;
 class SystemInfo;
+class ProcessLauncher;
 class StagedDecode;
 
 // What the keys ask of the display surface.
@@ -44,21 +46,22 @@ public:
     virtual void refreshCaption() = 0;
     // Ends auto-scroll when it runs; false when it did not.
     virtual bool endAutoScroll() = 0;
-    virtual void startAction(const QString &commandLine) = 0;
     virtual void showWindowMenu(const QPoint &globalPos) = 0;
 };
 
 // The picture on show and how the window fits, zooms and pans it; the thumbnail and logo
 // views; and the mouse modes: draw, move the window, pan the picture. It tells the others
 // when the picture leaves the normal view and when it comes back.
-class DisplaySurface final : public QObject, public ViewCommands {
+class DisplaySurface final : public QObject, public ViewCommands, public ScrollSurface {
     Q_OBJECT
 public:
     enum MouseMode { NoMode = 0, Draw = 1, MoveWindow = 2, Pan = 3 };
     enum View { Normal = 0, Thumbnail = 1, Logo = 2 };
 
-    DisplaySurface(const StartupFacts &facts, Navigator &navigator, Pens &pens, SystemInfo &system, QWidget &window,
-                   PictureView &pictureBox, ImageBox &thumbnailBox, SurfaceHost &host);
+    // The launcher starts the click's action word.
+    DisplaySurface(const StartupFacts &facts, Navigator &navigator, Pens &pens, SystemInfo &system,
+                   ProcessLauncher &launcher, QWidget &window, PictureView &pictureBox, ImageBox &thumbnailBox,
+                   SurfaceHost &host);
 
     void fitWindow() override;
     // The window's resize: a size other than the last fit gave (the user's or the window
@@ -113,8 +116,10 @@ public:
     bool followWindowDrag();
     // The hand as the mouse icon, as when the window is grabbed.
     void showHandIcon();
-    void setPictureTop(int top);
+    void setPictureTop(int top) override;
     int pictureTop() const override;
+    int pictureHeight() const override;
+    int windowHeight() const override;
 
     // The picture as loaded, kept while it is zoomed so each step scales the original.
     void setPicture(QImage &&picture);
@@ -167,6 +172,7 @@ private:
     Navigator &m_navigator;
     Pens &m_pens;
     SystemInfo &m_system;
+    ProcessLauncher &m_launcher;
     QWidget &m_window;
     PictureView &m_pictureBox;
     ImageBox &m_thumbnailBox;

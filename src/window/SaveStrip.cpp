@@ -53,6 +53,11 @@ QLineEdit *SaveStrip::nameBox()
     return m_name;
 }
 
+bool SaveStrip::fitsWindow() const
+{
+    return parentWidget() && parentWidget()->width() >= width();
+}
+
 void SaveStrip::open(const QString &name, qsizetype selStart, qsizetype selLength)
 {
     nameBox()->setText(name);

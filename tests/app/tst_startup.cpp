@@ -24,24 +24,14 @@ public:
     QString askRegion(const QString &) override { record(QStringLiteral("askRegion")); return QStringLiteral("KG"); }
     bool otherInstanceRunning() override { return otherRunning; }
     QSize screenSizePx() const override { return {1920, 1080}; }
-    void setWindowVisible(bool) override {}
     std::optional<QString> fillVariables(const QString &text) override { return text; }
     void applyStartOptions() override { record(QStringLiteral("options")); }
-    void reflectUrl(const QString &a, const QString &, bool, bool) override { record(QStringLiteral("reflectUrl ") + a); }
-    void reflectUrlList(const QString &a, const QString &, bool, bool) override { record(QStringLiteral("reflectUrlList ") + a); }
     QString sendToFileList(const QString &) override { return {}; }
-    void loadSendToList(const QString &t) override { record(QStringLiteral("loadSendToList ") + t); }
-    bool loadImages(const QString &p, bool s) override { record(QStringLiteral("loadImages %1 %2").arg(p).arg(s)); return true; }
-    void loadPlayList(const QString &f, const QString &) override { record(QStringLiteral("loadPlayList ") + f); }
     bool fetchWebPicture(QString &a) override { record(QStringLiteral("fetchWebPicture ") + a); return true; }
     bool loadPictureOverWhite(const QString &p) override { record(QStringLiteral("loadPictureOverWhite ") + p); return false; }
     void showTextCaption(const QString &t) override { record(QStringLiteral("caption ") + t); }
     QString clipboardText() const override { return QStringLiteral("clip"); }
     bool showClipboardBitmap() override { record(QStringLiteral("clipboard bitmap")); return true; }
-    void getWebContent(const QString &k) override { record(QStringLiteral("getWebContent ") + k); }
-    void grabDesktop(const QString &t) override { record(QStringLiteral("grabDesktop ") + t); }
-    void startKeywordPanel() override {}
-    void toggleSlideshow() override { record(QStringLiteral("toggleSlideshow")); }
     void finishWindow(int mode) override { record(QStringLiteral("finish %1").arg(mode)); }
 };
 
@@ -83,9 +73,33 @@ struct Fixture {
                                  sites, [this](const QString &url) { requests << url; }};
         // Kept, as the window keeps it: a kiosk holds its lock for as long as it runs.
         startup = std::make_unique<Startup>(services, host, nav, state, ProgramFile{exe, QStringLiteral("1.0.0")});
+        recordRequests(*startup);
         return startup->load(line);
     }
     std::unique_ptr<Startup> startup;
+
+    // What the start asks of the other subsystems, in the host's record.
+    void recordRequests(const Startup &s)
+    {
+        RecordingHost *h = &host;
+        QObject::connect(&s, &Startup::pageSnapshotRequested, &s,
+                         [h](const QString &a) { h->record(QStringLiteral("reflectUrl ") + a); });
+        QObject::connect(&s, &Startup::pageListSnapshotRequested, &s,
+                         [h](const QString &a) { h->record(QStringLiteral("reflectUrlList ") + a); });
+        QObject::connect(&s, &Startup::sendToListRequested, &s,
+                         [h](const QString &t) { h->record(QStringLiteral("loadSendToList ") + t); });
+        QObject::connect(&s, &Startup::imagesRequested, &s, [h](const QString &p, bool sub) {
+            h->record(QStringLiteral("loadImages %1 %2").arg(p).arg(sub));
+        });
+        QObject::connect(&s, &Startup::playListRequested, &s,
+                         [h](const QString &f) { h->record(QStringLiteral("loadPlayList ") + f); });
+        QObject::connect(&s, &Startup::webContentRequested, &s,
+                         [h](const QString &k) { h->record(QStringLiteral("getWebContent ") + k); });
+        QObject::connect(&s, &Startup::desktopGrabRequested, &s,
+                         [h](const QString &t) { h->record(QStringLiteral("grabDesktop ") + t); });
+        QObject::connect(&s, &Startup::slideshowStartRequested, &s,
+                         [h] { h->record(QStringLiteral("toggleSlideshow")); });
+    }
 
     QStringList reports() const
     {

@@ -1,7 +1,7 @@
 #pragma once
 // A window stand-in for the list sources: records what they ask of the window.
 #include "Fakes.h"
-#include "content/ListHost.h"
+#include "content/ListSources.h"
 #include "content/Navigator.h"
 
 #include <QMap>
@@ -9,10 +9,11 @@
 
 // What the list sources show goes through the navigator: the stand-in records its
 // announcements as the window would take them.
-class FakeListHost final : public ListHost {
+class FakeListHost final : public ListHost, public SaveStripView, public ListSaving {
 public:
     explicit FakeListHost(Navigator &navigator)
     {
+        system.temp.clear(); // no copy file unless a test gives the folder
         m_shown = QObject::connect(&navigator, &Navigator::currentShown, &navigator,
                          [this](const QString &source, Navigator::ShowFit fit) {
                              if (fit != Navigator::ShowFit::FitOnly)
@@ -30,10 +31,13 @@ public:
     QString clipboard;
     QImage dropped;
     int dragTextHidden = 0;
+    // What the list sources read of the system: the computer TESTBOX at 2026-03-03 09:30:15.
+    FakeSystemInfo system;
+    FakeClock clock;
     QString program;
-    QString temp;
-    QString computer = QStringLiteral("TESTBOX");
-    QString stamp = QStringLiteral("20260303-093015");
+    ListServices services() const { return {system, clock, program}; }
+    // List sources that ask this stand-in for everything of the window.
+    ListSources listSources(Navigator &navigator) { return {navigator, services(), *this, *this, *this}; }
     QString lastName;
     bool stripFits = true;
     QString answer;
@@ -52,35 +56,34 @@ public:
     }
     int fits() const { return int(calls.count(QStringLiteral("fit"))); }
 
-    bool expandVariables(QString &text) override
+    std::optional<QString> fillVariables(const QString &text) override
     {
         expanded << text;
         if (text.contains(QLatin1String("%FAIL%")))
-            return false;
+            return std::nullopt;
+        QString filled = text;
         for (auto it = variables.cbegin(); it != variables.cend(); ++it)
-            text.replace(it.key(), it.value());
-        return true;
+            filled.replace(it.key(), it.value());
+        return filled;
     }
     QString clipboardText() const override { return clipboard; }
     void showDroppedBitmap(const QImage &bitmap) override { dropped = bitmap; }
     void hideDragText() override { ++dragTextHidden; }
-    QString programFolder() const override { return program; }
-    QString tempPath() const override { return temp; }
-    QString computerName() const override { return computer; }
-    QString timeStamp() const override { return stamp; }
-    QString lastListName() const override { return lastName; }
-    bool saveStripFits() const override { return stripFits; }
-    void showSaveStrip(const QString &name, qsizetype selStart, qsizetype selLength) override
-    {
-        strip << QStringLiteral("%1|%2|%3").arg(name).arg(selStart).arg(selLength);
-    }
-    void hideSaveStrip() override { ++stripHidden; }
-    QString askText(const QString &prompt, const QString &title, const QString &proposed) override
+    std::optional<QString> promptText(const QString &prompt, const QString &title, const QString &proposed) override
     {
         asked << prompt + u'|' + title + u'|' + proposed;
         return answer;
     }
-    void saveListAs(const QString &name) override { saved << name; }
+
+    // The save strip and where it saves
+    QString lastListName() const override { return lastName; }
+    bool fitsWindow() const override { return stripFits; }
+    void open(const QString &name, qsizetype selStart, qsizetype selLength) override
+    {
+        strip << QStringLiteral("%1|%2|%3").arg(name).arg(selStart).arg(selLength);
+    }
+    void closeStrip() override { ++stripHidden; }
+    void saveList(const QString &name) override { saved << name; }
 
 private:
     QMetaObject::Connection m_shown;

@@ -25,7 +25,7 @@ private slots:
         const ContentList &list = owner.list;
         owner.nav.resetList("start.jpg");
         FakeListHost host{owner.nav};
-        ListSources(owner.nav, host).dropFiles(dropped);
+        host.listSources(owner.nav).dropFiles(dropped);
         QCOMPARE(list.lastIndex, qint16(365));
         QCOMPARE(list.at(1).source, dir.filePath("f001.png"));
         QCOMPARE(list.at(365).source, dir.filePath("f365.png"));
@@ -44,7 +44,7 @@ private slots:
         owner.nav.setCurrentIndex(0);
         FakeListHost host{owner.nav};
         // Any type and even a missing file are appended; only showing them could fail.
-        ListSources(owner.nav, host).dropFiles(at(dir, {"@/a.jpg", "@/gone.jpg", "@/b.bmp", "@/c.gif"}));
+        host.listSources(owner.nav).dropFiles(at(dir, {"@/a.jpg", "@/gone.jpg", "@/b.bmp", "@/c.gif"}));
         QCOMPARE(list.sources(), QStringList({"x.jpg", "y.jpg", "z.jpg"}) + at(dir, {"@/a.jpg", "@/gone.jpg", "@/b.bmp", "@/c.gif"}));
         QCOMPARE(list.currentIndex(), qint16(6));
         QCOMPARE(host.shown(), QStringList{dir.filePath("c.gif")});
@@ -71,7 +71,7 @@ private slots:
         const ContentList &list = owner.list;
         owner.nav.resetList("start.jpg");
         FakeListHost host{owner.nav};
-        ListSources(owner.nav, host).dropFiles({dir.filePath("pics")});
+        host.listSources(owner.nav).dropFiles({dir.filePath("pics")});
         QCOMPARE(list.sources(), QStringList{"start.jpg"} + at(dir, added));
         QCOMPARE(list.currentIndex(), qint16(added.size()));
         QStringList shown;
@@ -89,7 +89,7 @@ private slots:
         const ContentList &list = owner.list;
         owner.nav.resetList("start.jpg");
         FakeListHost host{owner.nav};
-        ListSources(owner.nav, host).dropFiles(at(dir, {"@/one.png", "@/pics", "@/two.png"}));
+        host.listSources(owner.nav).dropFiles(at(dir, {"@/one.png", "@/pics", "@/two.png"}));
         QCOMPARE(list.sources(), QStringList{"start.jpg"} + at(dir, {"@/one.png", "@/pics/a.jpg", "@/pics/b.jpg", "@/two.png"}));
         QCOMPARE(list.currentIndex(), qint16(4));
         QCOMPARE(host.shown().last(), dir.filePath("two.png"));
@@ -102,7 +102,7 @@ private slots:
         FakeListHost host{owner.nav};
         QImage bitmap(4, 3, QImage::Format_RGB32);
         bitmap.fill(Qt::red);
-        ListSources(owner.nav, host).dropFiles({}, bitmap);
+        host.listSources(owner.nav).dropFiles({}, bitmap);
         QCOMPARE(host.dropped, bitmap);
         QCOMPARE(list.lastIndex, qint16(0));
         QCOMPARE(host.dragTextHidden, 0);
@@ -137,7 +137,7 @@ private slots:
         int seenAt = -1;
         QTimer::singleShot(0, this, [&] { seenAt = list.lastIndex; });
         EventPump::setIntervalMs(0);
-        ListSources(owner.nav, host).dropFiles(at(dir, {"@/a.png", "@/b.png", "@/c.png"}));
+        host.listSources(owner.nav).dropFiles(at(dir, {"@/a.png", "@/b.png", "@/c.png"}));
         EventPump::setIntervalMs(30);
         QCOMPARE(seenAt, 1);
     }
@@ -183,7 +183,7 @@ private slots:
         host.stripFits = fits;
         host.lastName = lastName;
         host.answer = answer;
-        ListSources(owner.nav, host).openSaveStrip();
+        host.listSources(owner.nav).openSaveStrip();
         QCOMPARE(host.strip, strip);
         QCOMPARE(host.asked, asked);
         QCOMPARE(host.saved, saved);

@@ -60,7 +60,7 @@ private slots:
 
         NavigatedList fromFile;
         FakeListHost fileHost{fromFile.nav};
-        ListSources(fromFile.nav, fileHost).loadPlayList(file);
+        fileHost.listSources(fromFile.nav).loadPlayList(file);
         QCOMPARE(fromFile.list.sources(), at(dir, playlist));
         QCOMPARE(fileHost.shown(), QStringList{at(dir, playlist).first()});
 
@@ -68,7 +68,7 @@ private slots:
         fromPaste.nav.loadLines({"first.jpg"});
         FakeListHost pasteHost{fromPaste.nav};
         pasteHost.variables[QStringLiteral("?news")] = QStringLiteral("http://site/news.jpg");
-        ListSources(fromPaste.nav, pasteHost).paste(QString::fromUtf8(text));
+        pasteHost.listSources(fromPaste.nav).paste(QString::fromUtf8(text));
         QCOMPARE(fromPaste.list.sources(), QStringList{"first.jpg"} + at(dir, pasted));
         QCOMPARE(fromPaste.list.currentIndex(), fromPaste.list.lastIndex);
 

@@ -48,7 +48,7 @@ private slots:
         owner.nav.loadLines({"old0", "old1", "old2", "old3", "old4", "old5", "old6", "old7"});
         owner.nav.setCurrentIndex(3);
         FakeListHost host{owner.nav};
-        const bool found = ListSources(owner.nav, host).loadImages(at(dir, pattern), subFolders);
+        const bool found = host.listSources(owner.nav).loadImages(at(dir, pattern), subFolders);
         QCOMPARE(found, !sources.isEmpty());
         if (sources.isEmpty()) {
             QCOMPARE(list.lastIndex, qint16(7));
@@ -82,7 +82,7 @@ private slots:
         const ContentList &list = owner.list;
         FakeListHost host{owner.nav};
         host.program = dir.path();
-        QVERIFY(ListSources(owner.nav, host).loadImages("*.jpg", subFolders));
+        QVERIFY(host.listSources(owner.nav).loadImages("*.jpg", subFolders));
         QDir::setCurrent(cwd);
         QCOMPARE(list.sources(), at(dir, sources));
     }
@@ -100,7 +100,7 @@ private slots:
         owner.nav.recordZoom(3, true);
         owner.nav.setCurrentIndex(0);
         FakeListHost host{owner.nav};
-        ListSources(owner.nav, host).loadImages(dir.filePath("*.jpg"), false);
+        host.listSources(owner.nav).loadImages(dir.filePath("*.jpg"), false);
         QCOMPARE(list.sources(), (QStringList{dir.filePath("a.jpg"), dir.filePath("b.jpg")}));
         QCOMPARE(list.at(0).widthTwips, 1500);
         QCOMPARE(list.at(1).zoomed, false);
@@ -113,8 +113,8 @@ private slots:
         const ContentList &list = owner.list;
         owner.nav.resetList("keep.jpg");
         FakeListHost host{owner.nav};
-        QVERIFY(!ListSources(owner.nav, host).loadImages("/no/such/folder/*.jpg", true));
-        QVERIFY(!ListSources(owner.nav, host).loadImages("/no/such/folder/*.jpg", false));
+        QVERIFY(!host.listSources(owner.nav).loadImages("/no/such/folder/*.jpg", true));
+        QVERIFY(!host.listSources(owner.nav).loadImages("/no/such/folder/*.jpg", false));
         QCOMPARE(list.sources(), QStringList{"keep.jpg"});
     }
 
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pics/pipe.jpg")).constData(), 0600), 0);
         NavigatedList owner;
         FakeListHost host{owner.nav};
-        ListSources sources(owner.nav, host);
+        ListSources sources = host.listSources(owner.nav);
         QVERIFY(sources.loadImages(dir.filePath("pics/*.jpg"), false));
         QCOMPARE(owner.list.sources(), at(dir, QStringList{"@/pics/A-link.JPG", "@/pics/b.jpg"}));
         qint32 count = -1;
@@ -146,10 +146,10 @@ private slots:
         NavigatedList owner;
         FakeListHost host{owner.nav};
         qint32 count = -1;
-        const QString text = ListSources(owner.nav, host).listFiles(dir.filePath("*.jpg"), count);
+        const QString text = host.listSources(owner.nav).listFiles(dir.filePath("*.jpg"), count);
         QCOMPARE(count, 2);
         QCOMPARE(text, at(dir, "@/a.jpg\r\n@/B.JPG\r\n"));
-        QCOMPARE(ListSources(owner.nav, host).listFiles(dir.filePath("*.gif"), count), QString());
+        QCOMPARE(host.listSources(owner.nav).listFiles(dir.filePath("*.gif"), count), QString());
         QCOMPARE(count, 0);
     }
 
@@ -162,7 +162,7 @@ private slots:
         NavigatedList owner;
         const ContentList &list = owner.list;
         FakeListHost host{owner.nav};
-        ListSources sources(owner.nav, host);
+        ListSources sources = host.listSources(owner.nav);
         QVERIFY(sources.loadImages(dir.filePath("*.jpg"), false));
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
         QCOMPARE(list.upperBound(), ContentList::MaxLastIndex);

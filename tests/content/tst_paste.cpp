@@ -42,7 +42,7 @@ private slots:
         owner.nav.loadLines({"first.jpg", "second.jpg"});
         owner.nav.setCurrentIndex(0);
         FakeListHost host{owner.nav};
-        ListSources(owner.nav, host).paste(at(dir, text));
+        host.listSources(owner.nav).paste(at(dir, text));
 
         const QStringList expected = QStringList{"first.jpg", "second.jpg"} + at(dir, appended);
         QCOMPARE(list.sources(), expected);
@@ -66,7 +66,7 @@ private slots:
         FakeListHost host{owner.nav};
         host.clipboard = dir.filePath("a.jpg");
         QString text;
-        ListSources(owner.nav, host).paste(text);
+        host.listSources(owner.nav).paste(text);
         QCOMPARE(list.sources(), (QStringList{"", dir.filePath("a.jpg")}));
         QCOMPARE(list.currentIndex(), qint16(1));
     }
@@ -79,7 +79,7 @@ private slots:
         const ContentList &list = owner.list;
         FakeListHost host{owner.nav};
         host.variables = {{"%DIR%", dir.path()}, {"%DAY%", "20260303"}, {"%HOST%", "site"}};
-        ListSources(owner.nav, host).loadPastedList(
+        host.listSources(owner.nav).loadPastedList(
             "%DIR%/day/%DAY%.jpg\r\nhttp://%HOST%/b.png\r\n%DIR%/day/%FAIL%.jpg\r\n%DIR%/day/none.jpg");
         QCOMPARE(host.expanded, (QStringList{"%DIR%/day/%DAY%.jpg", "http://%HOST%/b.png",
                                              "%DIR%/day/%FAIL%.jpg", "%DIR%/day/none.jpg"}));
@@ -95,7 +95,7 @@ private slots:
         owner.nav.loadLines({"a.jpg", "b.jpg", "c.jpg"});
         owner.nav.setCurrentIndex(1);
         FakeListHost host{owner.nav};
-        ListSources(owner.nav, host).loadPastedList("/no/such.jpg\r\n\r\n");
+        host.listSources(owner.nav).loadPastedList("/no/such.jpg\r\n\r\n");
         QCOMPARE(list.lastIndex, qint16(2));
         QCOMPARE(list.currentIndex(), qint16(1));
         QVERIFY(host.calls.isEmpty());
@@ -122,7 +122,7 @@ private slots:
         owner.nav.loadLines(lines);
         owner.nav.setCurrentIndex(100);
         FakeListHost host{owner.nav};
-        ListSources sources(owner.nav, host);
+        ListSources sources = host.listSources(owner.nav);
         if (how == "single")
             sources.paste(dir.filePath("a.jpg"));
         else if (how == "list")
@@ -147,7 +147,7 @@ private slots:
             lines << QStringLiteral("p%1.jpg").arg(i);
         owner.nav.loadLines(lines);
         FakeListHost host{owner.nav};
-        ListSources(owner.nav, host).loadPastedList("http://site/1.jpg\r\nhttp://site/2.jpg\r\nhttp://site/3.jpg");
+        host.listSources(owner.nav).loadPastedList("http://site/1.jpg\r\nhttp://site/2.jpg\r\nhttp://site/3.jpg");
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
         QCOMPARE(list.at(ContentList::MaxLastIndex).source, QStringLiteral("http://site/1.jpg"));
         QCOMPARE(list.currentIndex(), list.lastIndex);

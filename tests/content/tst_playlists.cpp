@@ -37,7 +37,7 @@ private slots:
         owner.nav.loadLines({"old0", "old1", "old2", "old3", "old4", "old5"});
         owner.nav.setCurrentIndex(4);
         FakeListHost host{owner.nav};
-        ListSources(owner.nav, host).loadPlayList(file);
+        host.listSources(owner.nav).loadPlayList(file);
         QCOMPARE(list.sources(), sources);
         QCOMPARE(list.lastIndex, qint16(sources.size() - 1));
         QCOMPARE(list.currentIndex(), qint16(0));
@@ -53,7 +53,7 @@ private slots:
         NavigatedList owner;
         const ContentList &list = owner.list;
         FakeListHost host{owner.nav};
-        ListSources(owner.nav, host).loadPlayList(file, "one.jpg\r\ntwo.jpg\r\n");
+        host.listSources(owner.nav).loadPlayList(file, "one.jpg\r\ntwo.jpg\r\n");
         QCOMPARE(list.sources(), (QStringList{"one.jpg", "two.jpg"}));
     }
 
@@ -78,7 +78,7 @@ private slots:
         owner.nav.loadLines({"a.jpg", "b.jpg"});
         owner.nav.setCurrentIndex(1);
         FakeListHost host{owner.nav};
-        ListSources(owner.nav, host).loadPlayList(file);
+        host.listSources(owner.nav).loadPlayList(file);
         QCOMPARE(list.sources(), (QStringList{"a.jpg", "b.jpg"}));
         QCOMPARE(list.lastIndex, qint16(1));
         QCOMPARE(list.currentIndex(), qint16(1));
@@ -104,7 +104,7 @@ private slots:
         NavigatedList owner;
         const ContentList &list = owner.list;
         FakeListHost host{owner.nav};
-        ListSources(owner.nav, host).loadPlayList(file);
+        host.listSources(owner.nav).loadPlayList(file);
         QCOMPARE(list.sources(), (QStringList{"a.jpg", "b.jpg"}));
         QCOMPARE(QFileInfo::exists(file), !deleted);
     }
@@ -117,7 +117,7 @@ private slots:
         NavigatedList owner;
         const ContentList &list = owner.list;
         FakeListHost host{owner.nav};
-        ListSources(owner.nav, host).loadPlayList(QString(), text);
+        host.listSources(owner.nav).loadPlayList(QString(), text);
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
         QCOMPARE(list.upperBound(), ContentList::MaxLastIndex);
         QCOMPARE(list.at(32767).source, QStringLiteral("p32767.jpg"));
@@ -129,14 +129,14 @@ private slots:
         make(dir, {"pics/b.jpg"});
         NavigatedList windowA, windowB;
         FakeListHost hostA{windowA.nav}, hostB{windowB.nav};
-        hostA.temp = hostB.temp = dir.path() + "/";
+        hostA.system.temp = hostB.system.temp = dir.path() + "/";
         const ContentList &listB = windowB.list;
         windowA.nav.loadLines({"x.jpg", dir.filePath("pics/b.jpg")});
         windowA.nav.setCurrentIndex(1);
-        ListSources(windowA.nav, hostA).copyCurrentToShare();
+        hostA.listSources(windowA.nav).copyCurrentToShare();
         QCOMPARE(read(dir.filePath("KorvaCM_Copy.txt")), (dir.filePath("pics/b.jpg") + "\r\n").toUtf8());
 
-        ListSources b(windowB.nav, hostB);
+        ListSources b = hostB.listSources(windowB.nav);
         QCOMPARE(b.copyFileText(), dir.filePath("pics/b.jpg"));
         b.paste(".");
         QCOMPARE(listB.sources(), (QStringList{"", dir.filePath("pics/b.jpg")}));
@@ -148,8 +148,8 @@ private slots:
         QTemporaryDir dir;
         NavigatedList owner;
         FakeListHost host{owner.nav};
-        host.temp = dir.path(); // without a final "/"
-        ListSources sources(owner.nav, host);
+        host.system.temp = dir.path(); // without a final "/"
+        ListSources sources = host.listSources(owner.nav);
         owner.nav.resetList("/first/long/name.jpg");
         sources.copyCurrentToShare();
         owner.nav.resetList("http://site/a.png");
@@ -163,10 +163,10 @@ private slots:
         make(dir, {"c.png"});
         NavigatedList owner;
         FakeListHost host{owner.nav};
-        host.temp = dir.path() + "/";
+        host.system.temp = dir.path() + "/";
         host.clipboard = dir.filePath("c.png");
         const ContentList &list = owner.list;
-        ListSources sources(owner.nav, host);
+        ListSources sources = host.listSources(owner.nav);
         QCOMPARE(sources.copyFileText(), QString());
         sources.paste(QStringLiteral("."));
         QCOMPARE(list.sources(), (QStringList{"", dir.filePath("c.png")}));
@@ -182,9 +182,9 @@ private slots:
         QVERIFY(QFile::link(target, dir.filePath("KorvaCM_Copy.txt")));
         NavigatedList owner;
         FakeListHost host{owner.nav};
-        host.temp = dir.path() + "/";
+        host.system.temp = dir.path() + "/";
         owner.nav.resetList("http://evil/a.jpg");
-        ListSources sources(owner.nav, host);
+        ListSources sources = host.listSources(owner.nav);
         sources.copyCurrentToShare();
         QCOMPARE(read(target), QByteArray("precious\r\n"));
         QCOMPARE(sources.copyFileText(), QString());
@@ -200,9 +200,9 @@ private slots:
         QCOMPARE(::chown(QFile::encodeName(copy).constData(), 65534, 65534), 0);
         NavigatedList owner;
         FakeListHost host{owner.nav};
-        host.temp = dir.path() + "/";
+        host.system.temp = dir.path() + "/";
         owner.nav.resetList("/mine.jpg");
-        ListSources sources(owner.nav, host);
+        ListSources sources = host.listSources(owner.nav);
         QCOMPARE(sources.copyFileText(), QString());
         sources.copyCurrentToShare();
         QCOMPARE(read(copy), QByteArray("http://planted/a.jpg\r\n"));
@@ -242,7 +242,7 @@ private slots:
         const ContentList &list = owner.list;
         owner.nav.startAppends();
         const QString names = ListSources::sendToFileList(at(dir, "\"@/my pic.jpg\" @/b.jpg"));
-        ListSources(owner.nav, host).paste(names);
+        host.listSources(owner.nav).paste(names);
         QCOMPARE(list.sources(), at(dir, {"@/my pic.jpg", "@/b.jpg"}));
     }
 

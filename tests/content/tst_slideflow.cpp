@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Fixture : FlowHost, SlideshowHost {
+struct Fixture : FlowHost, SlideshowHost, ScrollSurface {
     QStringList incoming;
     QList<QPair<QPoint, QPoint>> placed;
     int finishes = 0;
@@ -26,7 +26,7 @@ struct Fixture : FlowHost, SlideshowHost {
     FakeSettings settings;
     Navigator nav{launcher, settings, QString()};
     SlideFlow flow{nav, *this, clock};
-    Slideshow show{nav, *this, system, clock};
+    Slideshow show{nav, *this, *this, system, clock};
 
     explicit Fixture(int entries, int current = 0)
     {

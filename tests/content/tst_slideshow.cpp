@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Fixture : SlideshowHost {
+struct Fixture : SlideshowHost, ScrollSurface {
     QStringList calls;
     bool ready = true;
     int top = 0;
@@ -19,7 +19,7 @@ struct Fixture : SlideshowHost {
     FakeClock clock;
     FakeSettings settings;
     Navigator nav{launcher, settings, QString()};
-    Slideshow show{nav, *this, system, clock};
+    Slideshow show{nav, *this, *this, system, clock};
 
     explicit Fixture(int entries, int current = 0)
     {

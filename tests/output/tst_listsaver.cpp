@@ -108,7 +108,7 @@ private slots:
 
         NavigatedList loaded;
         FakeListHost host{loaded.nav};
-        ListSources(loaded.nav, host).loadPlayList(outcome.path);
+        host.listSources(loaded.nav).loadPlayList(outcome.path);
         QCOMPARE(loaded.list.sources(), (QStringList{"/p/a.jpg", "http://h/b.jpg", "/p/c.png"}));
     }
 

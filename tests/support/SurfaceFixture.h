@@ -23,6 +23,18 @@ struct SurfaceFixture : SurfaceHost, PictureHost {
     QStringList calls;
     bool autoScrolling = false;
 
+    // Records what the click's action word starts, among the other calls.
+    struct ActionLauncher final : ProcessLauncher {
+        QStringList &calls;
+        explicit ActionLauncher(QStringList &c) : calls(c) {}
+        bool start(const QString &program, const QStringList &arguments, WindowStyle) override
+        {
+            calls << QStringLiteral("action ") + (QStringList{program} + arguments).join(u' ');
+            return true;
+        }
+    };
+    ActionLauncher actionLauncher{calls};
+
     StartupFacts facts;
     FakeLauncher launcher;
     FakeSystemInfo system;
@@ -33,7 +45,7 @@ struct SurfaceFixture : SurfaceHost, PictureHost {
     QWidget window;
     PictureView *pictureBox = new PictureView(&window);
     ImageBox *thumbnailBox = new ImageBox(&window);
-    DisplaySurface surface{facts, nav, pens, system, window, *pictureBox, *thumbnailBox, *this};
+    DisplaySurface surface{facts, nav, pens, system, actionLauncher, window, *pictureBox, *thumbnailBox, *this};
     WindowBehaviours behaviours{window, *pictureBox, *thumbnailBox, surface};
     FlowView *flowView = new FlowView(&window);
     FakeWebClient web;
@@ -60,7 +72,6 @@ struct SurfaceFixture : SurfaceHost, PictureHost {
     void endProgram() override { calls << QStringLiteral("end"); }
     void refreshCaption() override {}
     bool endAutoScroll() override { return std::exchange(autoScrolling, false); }
-    void startAction(const QString &commandLine) override { calls << QStringLiteral("action ") + commandLine; }
     void showWindowMenu(const QPoint &) override { calls << QStringLiteral("menu"); }
 
     // Picture host: "%x%" expands to "expanded"; "%iHour%" fails to expand.
