@@ -175,7 +175,9 @@ private slots:
         QVERIFY(p.rig.waitFor([&] { return p.line(false) == p.all(Old); }));
         p.rig.key(Qt::Key_End);
         QVERIFY(p.rig.waitFor([&] { return p.line(false) == p.all(New); }));
-        QVERIFY(p.rig.shot().pixel(4, 4) != New.rgb());
+        // The slide's last frame can show before the flow hands over and the sign is back on
+        // top: wait for the hand-over on a slow machine.
+        QVERIFY(p.rig.waitFor([&] { return p.rig.shot().pixel(4, 4) != New.rgb(); }));
         show.setSlideInterval(100);
         show.resume();
         const QStringList seen = p.watchUntil(Old, false, 10000);
