@@ -43,9 +43,8 @@ MirrorWindow::MirrorWindow(const MirrorServices &services, WindowRegistry &regis
     const QSize pictureSize = PictureLoader::readAheadSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && !isClone && pictureSize.isValid()) {
         const QSize size = ScreenPixels::toUnits(pictureSize, screen->devicePixelRatio());
-        const QRect screenArea = screen->geometry();
-        const QRect onScreen(screenArea.topLeft() - ScreenPixels::centredOn(size, screenArea), screenArea.size());
-        m_surfaceWarmUp = std::make_unique<SurfaceWarmUp>(*this, size, onScreen);
+        m_surfaceWarmUp = std::make_unique<SurfaceWarmUp>(
+            *this, size, ScreenPixels::shownWhenCentred(size, screen->geometry()));
     }
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);

@@ -34,4 +34,9 @@ QPoint centredOn(QSize size, const QRect &screen)
     return {screen.x() + (screen.width() - size.width()) / 2, screen.y() + (screen.height() - size.height()) / 2};
 }
 
+QRect shownWhenCentred(QSize size, const QRect &screen)
+{
+    return {screen.topLeft() - centredOn(size, screen), screen.size()};
+}
+
 } // namespace ScreenPixels

@@ -17,5 +17,7 @@ QPoint toUnits(QPointF pixels, double ratio);
 // Where a window of 'size' goes to be centred on 'screen'; off the screen's corner for a
 // window larger than the screen.
 QPoint centredOn(QSize size, const QRect &screen);
+// The part of such a centred window the screen shows, in the window's own coordinates.
+QRect shownWhenCentred(QSize size, const QRect &screen);
 
 } // namespace ScreenPixels

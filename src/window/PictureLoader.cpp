@@ -114,9 +114,8 @@ void PictureLoader::readAhead(const QString &path)
             // the window is built, and the whole after it. On a scaled screen the part is
             // left to the first paint.
             if (screen->devicePixelRatio() == 1.0) {
-                const QRect area = screen->geometry();
-                const QRect firstPart(area.topLeft() - ScreenPixels::centredOn(size, area), area.size());
-                startStaged = StagedDecode::start(path, QSize(screenPixels.width() * 2, screenPixels.height()), firstPart);
+                startStaged = StagedDecode::start(path, QSize(screenPixels.width() * 2, screenPixels.height()),
+                                                  ScreenPixels::shownWhenCentred(size, screen->geometry()));
             }
             return;
         }

@@ -82,21 +82,17 @@ struct Fixture {
     void recordRequests(const Startup &s)
     {
         RecordingHost *h = &host;
-        QObject::connect(&s, &Startup::pageSnapshotRequested, &s,
-                         [h](const QString &a) { h->record(QStringLiteral("reflectUrl ") + a); });
-        QObject::connect(&s, &Startup::pageListSnapshotRequested, &s,
-                         [h](const QString &a) { h->record(QStringLiteral("reflectUrlList ") + a); });
-        QObject::connect(&s, &Startup::sendToListRequested, &s,
-                         [h](const QString &t) { h->record(QStringLiteral("loadSendToList ") + t); });
+        // Each request with one text is recorded as its name and the text.
+        const auto recordAs = [h](const QString &name) { return [h, name](const QString &text) { h->record(name + text); }; };
+        QObject::connect(&s, &Startup::pageSnapshotRequested, &s, recordAs(QStringLiteral("reflectUrl ")));
+        QObject::connect(&s, &Startup::pageListSnapshotRequested, &s, recordAs(QStringLiteral("reflectUrlList ")));
+        QObject::connect(&s, &Startup::sendToListRequested, &s, recordAs(QStringLiteral("loadSendToList ")));
         QObject::connect(&s, &Startup::imagesRequested, &s, [h](const QString &p, bool sub) {
             h->record(QStringLiteral("loadImages %1 %2").arg(p).arg(sub));
         });
-        QObject::connect(&s, &Startup::playListRequested, &s,
-                         [h](const QString &f) { h->record(QStringLiteral("loadPlayList ") + f); });
-        QObject::connect(&s, &Startup::webContentRequested, &s,
-                         [h](const QString &k) { h->record(QStringLiteral("getWebContent ") + k); });
-        QObject::connect(&s, &Startup::desktopGrabRequested, &s,
-                         [h](const QString &t) { h->record(QStringLiteral("grabDesktop ") + t); });
+        QObject::connect(&s, &Startup::playListRequested, &s, recordAs(QStringLiteral("loadPlayList ")));
+        QObject::connect(&s, &Startup::webContentRequested, &s, recordAs(QStringLiteral("getWebContent ")));
+        QObject::connect(&s, &Startup::desktopGrabRequested, &s, recordAs(QStringLiteral("grabDesktop ")));
         QObject::connect(&s, &Startup::slideshowStartRequested, &s,
                          [h] { h->record(QStringLiteral("toggleSlideshow")); });
     }
