@@ -27,7 +27,6 @@ public:
     std::optional<QString> fillVariables(const QString &text) override { return text; }
     QString clipboardText() const override { return {}; }
     void showDroppedBitmap(const QImage &) override {}
-    void hideDragText() override {}
     std::optional<QString> promptText(const QString &, const QString &, const QString &) override { return {}; }
     QString lastListName() const override { return {}; }
     bool fitsWindow() const override { return true; }

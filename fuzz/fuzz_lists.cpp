@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     NavigatedList owner;
     FakeListHost host{owner.nav};
-    ListSources sources = host.listSources(owner.nav);
+    ListSources &sources = host.listSources(owner.nav);
     sources.loadPlayList(QStringLiteral("/nonexistent/fuzz.txt"), text);
     sources.loadPastedList(text);
     if (owner.list.lastIndex > owner.list.upperBound())

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString pattern = SearchPanel::searchPattern(root, word, png);
     NavigatedList owner;
     FakeListHost host{owner.nav};
-    ListSources sources = host.listSources(owner.nav);
+    ListSources &sources = host.listSources(owner.nav);
     const bool found = sources.loadImages(pattern, subFolders);
     if (owner.list.lastIndex > owner.list.upperBound() || (found && owner.list.lastIndex < 0))
         __builtin_trap(); // the last index must name a slot

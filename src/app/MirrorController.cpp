@@ -49,8 +49,8 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
       m_templates(m_services.clock, m_services.random, m_services.settings, m_services.system, m_services.sites,
                   m_services.web),
       m_webPictures(m_services.web), m_loader(m_navigator, m_surface, widgets.flowView, m_webPictures, *this),
-      m_slideshow(m_navigator, *this, m_surface, m_services.system, m_services.clock),
-      m_flow(m_navigator, *this, m_services.clock), m_saverHold(m_services.screenSaver, QStringLiteral("Korva Dovodi")),
+      m_slideshow(m_navigator, m_loader, m_surface, m_services.system, m_services.clock),
+      m_flow(m_navigator, *this, m_loader, m_services.clock), m_saverHold(m_services.screenSaver, QStringLiteral("Korva Dovodi")),
       m_output({m_services.settings, m_services.system, m_services.clock, m_services.launcher,
                 m_services.program.folder(), m_services.program.version},
                {widgets.window, widgets.pictureBox, widgets.saveStrip, m_annotations, m_surface, m_pens}, m_navigator),
@@ -90,6 +90,9 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     connect(&m_slideshow, &Slideshow::playSignShown, &widgets.playSign, &QWidget::setVisible);
     connect(&m_loader, &PictureLoader::captionChanged, &widgets.window, &QWidget::setWindowTitle);
     connect(&m_loader, &PictureLoader::windowMayShow, &m_behaviours, [this] { m_behaviours.setShown(true); });
+    // A drag text belongs to the picture it was written over.
+    connect(&m_loader, &PictureLoader::pictureReplaced, &m_annotations, &Annotations::hideText);
+    connect(&m_lists, &ListSources::filesDropped, &m_annotations, &Annotations::hideText);
     // The click's action word and the idle exit end the window the same way.
     connect(&m_surface, &DisplaySurface::slideOffRequested, &m_behaviours, &WindowBehaviours::slideOffAndClose);
     connect(&m_slideshow, &Slideshow::idleExitDue, &m_behaviours, &WindowBehaviours::slideOffAndClose);
@@ -308,11 +311,6 @@ bool MirrorController::fetchWebPicture(QString &address)
     return m_loader.showWebPicture(address);
 }
 
-void MirrorController::hideDragText()
-{
-    m_annotations.hideText();
-}
-
 void MirrorController::refreshCaption()
 {
     // An emptied list names nothing.
@@ -347,13 +345,6 @@ void MirrorController::showWindowMenu(const QPoint &globalPos)
     menu.addSeparator();
     menu.addAction(QStringLiteral("Close"), this, [this] { closeWindow(); });
     menu.exec(globalPos);
-}
-
-// ---- The slideshow's questions
-
-bool MirrorController::pictureReady() const
-{
-    return m_loader.pictureReady();
 }
 
 // ---- Slide transitions

@@ -79,7 +79,6 @@ struct MirrorWidgets {
 class MirrorController final : public QObject,
                                public PictureHost,
                                public SurfaceHost,
-                               public SlideshowHost,
                                public FlowHost,
                                public StartupHost,
                                public ListHost,
@@ -120,17 +119,14 @@ public:
     void processEnding();
     CommandListener &listener() { return m_listener; }
 
-    // Picture, surface, slideshow, start-up and list hosts. The variables need the start's
-    // facts, which only the window puts together; fetchWebPicture, pictureReady and
-    // hideDragText are still asked here rather than of the loader and the annotations.
+    // Picture, surface, start-up and list hosts. The variables need the start's facts, which
+    // only the window puts together; fetchWebPicture is still asked here rather than of the loader.
     std::optional<QString> fillVariables(const QString &text) override;
     bool fetchWebPicture(QString &address) override;
-    void hideDragText() override;
     void endProgram() override;
     void refreshCaption() override;
     bool endAutoScroll() override;
     void showWindowMenu(const QPoint &globalPos) override;
-    bool pictureReady() const override;
     // The slide transition's questions: the flow view and the picture box together.
     void loadIncoming(const QString &source) override;
     QSize currentPictureSize() const override;

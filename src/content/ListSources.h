@@ -4,6 +4,7 @@
 #include "content/Navigator.h"
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -36,7 +37,8 @@ public:
 // the window's list through the navigator and has the navigator show the result; the rest
 // it asks of the window through its host. A full list (32,768 entries) quietly takes
 // nothing more.
-class ListSources final : public ListCommands {
+class ListSources final : public QObject, public ListCommands {
+    Q_OBJECT
 public:
     ListSources(Navigator &navigator, ListServices services, ListHost &host, SaveStripView &saveStrip,
                 ListSaving &saving)
@@ -92,6 +94,11 @@ public:
 
     // Opens the save strip with a proposed name (lists of two entries or more).
     void openSaveStrip() override;
+
+signals:
+    // Files or folders were dropped on the window: the drag text over the picture no
+    // longer applies.
+    void filesDropped();
 
 private:
     QString patternFolder(const QString &pattern) const;

@@ -12,7 +12,7 @@ void ListSources::dropFiles(const QStringList &paths, const QImage &bitmap)
         m_host.showDroppedBitmap(bitmap);
     if (paths.isEmpty())
         return;
-    m_host.hideDragText();
+    emit filesDropped();
     // A copy: event handlers run between items and the caller's list may not outlive them.
     const QStringList items = paths.mid(0, MaxDropItems);
     const int count = int(items.size());

@@ -2,8 +2,8 @@
 
 #include "platform/Clock.h"
 
-SlideFlow::SlideFlow(Navigator &navigator, FlowHost &host, const Clock &clock)
-    : m_navigator(navigator), m_host(host), m_clock(clock)
+SlideFlow::SlideFlow(Navigator &navigator, FlowHost &host, const PictureReadiness &picture, const Clock &clock)
+    : m_navigator(navigator), m_host(host), m_picture(picture), m_clock(clock)
 {
     m_frames.setInterval(FrameInterval);
     m_frames.setTimerType(Qt::PreciseTimer);
@@ -31,7 +31,7 @@ void SlideFlow::frame()
         return;
     const quint32 now = m_clock.tickCount();
     // The time spent waiting for the picture does not count as travel.
-    if (!m_host.pictureReady()) {
+    if (!m_picture.pictureReady()) {
         m_lastFrame = now;
         return;
     }

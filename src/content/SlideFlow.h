@@ -1,5 +1,6 @@
 #pragma once
 #include "content/Navigator.h"
+#include "content/PictureReadiness.h"
 
 #include <QObject>
 #include <QPoint>
@@ -12,9 +13,8 @@ class Clock;
 class FlowHost {
 public:
     virtual ~FlowHost() = default;
-    // Loads a source into the incoming picture; pictureReady() tells when it is there.
+    // Loads a source into the incoming picture; the picture's readiness tells when it is there.
     virtual void loadIncoming(const QString &source) = 0;
-    virtual bool pictureReady() const = 0;
     // Pixel sizes of the picture box on show and of the incoming picture.
     virtual QSize currentPictureSize() const = 0;
     virtual QSize incomingPictureSize() const = 0;
@@ -37,7 +37,7 @@ public:
     static constexpr int StepPixels = 100;
     static constexpr int StepMs = 100;
 
-    SlideFlow(Navigator &navigator, FlowHost &host, const Clock &clock);
+    SlideFlow(Navigator &navigator, FlowHost &host, const PictureReadiness &picture, const Clock &clock);
 
     void slide(Direction direction) override;
     bool running() const override { return m_running; }
@@ -55,6 +55,7 @@ private:
 
     Navigator &m_navigator;
     FlowHost &m_host;
+    const PictureReadiness &m_picture;
     const Clock &m_clock;
     QTimer m_frames;
 

@@ -12,9 +12,9 @@ constexpr int RestMs = 2000;
 constexpr qint64 NeverMinutes = 1440LL * 36500;
 } // namespace
 
-Slideshow::Slideshow(Navigator &navigator, SlideshowHost &host, ScrollSurface &surface, SystemInfo &system,
+Slideshow::Slideshow(Navigator &navigator, const PictureReadiness &picture, ScrollSurface &surface, SystemInfo &system,
                      const Clock &clock)
-    : m_navigator(navigator), m_host(host), m_surface(surface), m_system(system), m_clock(clock)
+    : m_navigator(navigator), m_picture(picture), m_surface(surface), m_system(system), m_clock(clock)
 {
     m_timer.setInterval(IdleInterval);
     connect(&m_timer, &QTimer::timeout, this, &Slideshow::tick);
@@ -124,7 +124,7 @@ void Slideshow::unhidden()
 
 void Slideshow::tick()
 {
-    if (m_autoScroll && m_host.pictureReady()) {
+    if (m_autoScroll && m_picture.pictureReady()) {
         if (resting())
             return;
         if (m_scrollingUp)
@@ -138,7 +138,7 @@ void Slideshow::tick()
     const qint32 idle = m_system.idleSeconds();
     // The slideshow waits for the picture on show; the idle exit does not, or a picture that
     // never arrives (a feed that does not answer) would keep the window open for good.
-    if (m_host.pictureReady())
+    if (m_picture.pictureReady())
         slideshowStep();
     if (m_idleCount < m_idleExitSeconds)
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "content/PictureReadiness.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -16,14 +17,6 @@ public:
     virtual void toggleAutoScroll() = 0;
     virtual int refreshMinutes() const = 0;
     virtual void setRefreshMinutes(int minutes) = 0;
-};
-
-// What the slideshow's tick asks of the window.
-class SlideshowHost {
-public:
-    virtual ~SlideshowHost() = default;
-    // A picture is on show (a web picture may still be on its way).
-    virtual bool pictureReady() const = 0;
 };
 
 // What the slideshow moves: the picture inside the window for auto-scroll, and the window
@@ -49,7 +42,7 @@ public:
     static constexpr int SlideInterval = 15000;
     static constexpr int ScrollInterval = 5;
 
-    Slideshow(Navigator &navigator, SlideshowHost &host, ScrollSurface &surface, SystemInfo &system,
+    Slideshow(Navigator &navigator, const PictureReadiness &picture, ScrollSurface &surface, SystemInfo &system,
               const Clock &clock);
 
     bool isRunning() const { return m_on; }
@@ -112,7 +105,7 @@ private:
     bool resting() const;
 
     Navigator &m_navigator;
-    SlideshowHost &m_host;
+    const PictureReadiness &m_picture;
     ScrollSurface &m_surface;
     SystemInfo &m_system;
     const Clock &m_clock;

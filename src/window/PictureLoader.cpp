@@ -201,7 +201,7 @@ void PictureLoader::showSource(const QString &source)
     m_navigator.recordShownSize(m_surface.pictureSizeTwips());
     if (list.valid(list.currentIndex()) && entry.zoomed)
         m_surface.keepLoadedCopy();
-    m_host.hideDragText();
+    emit pictureReplaced();
     // A list names the picture on show at every index, its first included, so coming back
     // to the first entry never keeps the caption of the picture shown before. A window of
     // one picture keeps the plain caption other programs find it by.

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/StagedDecode.h"
+#include "content/PictureReadiness.h"
 #include "window/Preloader.h"
 
 #include <QImage>
@@ -19,20 +20,19 @@ public:
     virtual ~PictureHost() = default;
     // The source with its template variables expanded; nullopt when expanding failed.
     virtual std::optional<QString> fillVariables(const QString &text) = 0;
-    virtual void hideDragText() = 0;
 };
 
 // Every picture the window shows comes through here, web pictures included: those come
 // from WebPictures, now or once they have arrived. It knows whether a picture is on show
 // yet: the slideshow waits for one before it steps on.
-class PictureLoader final : public QObject {
+class PictureLoader final : public QObject, public PictureReadiness {
     Q_OBJECT
 public:
     static constexpr QRgb White = 0xFFFFFFu;
 
     PictureLoader(Navigator &navigator, DisplaySurface &surface, FlowView &flow, WebPictures &web, PictureHost &host);
 
-    bool pictureReady() const { return m_ready; }
+    bool pictureReady() const override { return m_ready; }
 
     // Shows a file or address on the surface, records its size on the current entry and
     // captions the window with it. The entries beside the current one are then read in the
@@ -73,6 +73,8 @@ signals:
     void webPictureShown(const QString &address);
     // The window's caption names the entry just shown (the entries of a list, not a lone picture).
     void captionChanged(const QString &caption);
+    // Another picture came on show: a drag text written over the one before no longer applies.
+    void pictureReplaced();
     // A load has ended, with a picture on show or without: a window kept hidden while it
     // waited may show now.
     void windowMayShow();

@@ -7,6 +7,9 @@
 #include <QMap>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 // What the list sources show goes through the navigator: the stand-in records its
 // announcements as the window would take them.
 class FakeListHost final : public ListHost, public SaveStripView, public ListSaving {
@@ -36,8 +39,15 @@ public:
     FakeClock clock;
     QString program;
     ListServices services() const { return {system, clock, program}; }
-    // List sources that ask this stand-in for everything of the window.
-    ListSources listSources(Navigator &navigator) { return {navigator, services(), *this, *this, *this}; }
+    // List sources that ask this stand-in for everything of the window; the stand-in keeps
+    // them, so it can record what they announce.
+    ListSources &listSources(Navigator &navigator)
+    {
+        auto &sources = *m_sources.emplace_back(
+            std::make_unique<ListSources>(navigator, services(), *this, *this, *this));
+        QObject::connect(&sources, &ListSources::filesDropped, &sources, [this] { ++dragTextHidden; });
+        return sources;
+    }
     QString lastName;
     bool stripFits = true;
     QString answer;
@@ -68,7 +78,6 @@ public:
     }
     QString clipboardText() const override { return clipboard; }
     void showDroppedBitmap(const QImage &bitmap) override { dropped = bitmap; }
-    void hideDragText() override { ++dragTextHidden; }
     std::optional<QString> promptText(const QString &prompt, const QString &title, const QString &proposed) override
     {
         asked << prompt + u'|' + title + u'|' + proposed;
@@ -87,6 +96,7 @@ public:
 
 private:
     QMetaObject::Connection m_shown;
+    std::vector<std::unique_ptr<ListSources>> m_sources;
 };
 
 // The list as the window holds it: inside a navigator, which alone moves its current index.

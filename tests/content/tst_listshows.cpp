@@ -41,7 +41,7 @@ private slots:
         owner.nav.loadLines({"first.jpg", "second.jpg"});
         owner.nav.setCurrentIndex(1);
         FakeListHost host{owner.nav};
-        ListSources sources = host.listSources(owner.nav);
+        ListSources &sources = host.listSources(owner.nav);
 
         QStringList announced;
         QObject::connect(&owner.nav, &Navigator::currentShown, &owner.nav,

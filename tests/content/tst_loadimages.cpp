@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pics/pipe.jpg")).constData(), 0600), 0);
         NavigatedList owner;
         FakeListHost host{owner.nav};
-        ListSources sources = host.listSources(owner.nav);
+        ListSources &sources = host.listSources(owner.nav);
         QVERIFY(sources.loadImages(dir.filePath("pics/*.jpg"), false));
         QCOMPARE(owner.list.sources(), at(dir, QStringList{"@/pics/A-link.JPG", "@/pics/b.jpg"}));
         qint32 count = -1;
@@ -162,7 +162,7 @@ private slots:
         NavigatedList owner;
         const ContentList &list = owner.list;
         FakeListHost host{owner.nav};
-        ListSources sources = host.listSources(owner.nav);
+        ListSources &sources = host.listSources(owner.nav);
         QVERIFY(sources.loadImages(dir.filePath("*.jpg"), false));
         QCOMPARE(list.lastIndex, qint16(ContentList::MaxLastIndex));
         QCOMPARE(list.upperBound(), ContentList::MaxLastIndex);

@@ -122,7 +122,7 @@ private slots:
         owner.nav.loadLines(lines);
         owner.nav.setCurrentIndex(100);
         FakeListHost host{owner.nav};
-        ListSources sources = host.listSources(owner.nav);
+        ListSources &sources = host.listSources(owner.nav);
         if (how == "single")
             sources.paste(dir.filePath("a.jpg"));
         else if (how == "list")

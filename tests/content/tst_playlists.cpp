@@ -136,7 +136,7 @@ private slots:
         hostA.listSources(windowA.nav).copyCurrentToShare();
         QCOMPARE(read(dir.filePath("KorvaCM_Copy.txt")), (dir.filePath("pics/b.jpg") + "\r\n").toUtf8());
 
-        ListSources b = hostB.listSources(windowB.nav);
+        ListSources &b = hostB.listSources(windowB.nav);
         QCOMPARE(b.copyFileText(), dir.filePath("pics/b.jpg"));
         b.paste(".");
         QCOMPARE(listB.sources(), (QStringList{"", dir.filePath("pics/b.jpg")}));
@@ -149,7 +149,7 @@ private slots:
         NavigatedList owner;
         FakeListHost host{owner.nav};
         host.system.temp = dir.path(); // without a final "/"
-        ListSources sources = host.listSources(owner.nav);
+        ListSources &sources = host.listSources(owner.nav);
         owner.nav.resetList("/first/long/name.jpg");
         sources.copyCurrentToShare();
         owner.nav.resetList("http://site/a.png");
@@ -166,7 +166,7 @@ private slots:
         host.system.temp = dir.path() + "/";
         host.clipboard = dir.filePath("c.png");
         const ContentList &list = owner.list;
-        ListSources sources = host.listSources(owner.nav);
+        ListSources &sources = host.listSources(owner.nav);
         QCOMPARE(sources.copyFileText(), QString());
         sources.paste(QStringLiteral("."));
         QCOMPARE(list.sources(), (QStringList{"", dir.filePath("c.png")}));
@@ -184,7 +184,7 @@ private slots:
         FakeListHost host{owner.nav};
         host.system.temp = dir.path() + "/";
         owner.nav.resetList("http://evil/a.jpg");
-        ListSources sources = host.listSources(owner.nav);
+        ListSources &sources = host.listSources(owner.nav);
         sources.copyCurrentToShare();
         QCOMPARE(read(target), QByteArray("precious\r\n"));
         QCOMPARE(sources.copyFileText(), QString());
@@ -202,7 +202,7 @@ private slots:
         FakeListHost host{owner.nav};
         host.system.temp = dir.path() + "/";
         owner.nav.resetList("/mine.jpg");
-        ListSources sources = host.listSources(owner.nav);
+        ListSources &sources = host.listSources(owner.nav);
         QCOMPARE(sources.copyFileText(), QString());
         sources.copyCurrentToShare();
         QCOMPARE(read(copy), QByteArray("http://planted/a.jpg\r\n"));

@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Fixture : FlowHost, SlideshowHost, ScrollSurface {
+struct Fixture : FlowHost, PictureReadiness, ScrollSurface {
     QStringList incoming;
     QList<QPair<QPoint, QPoint>> placed;
     int finishes = 0;
@@ -25,7 +25,7 @@ struct Fixture : FlowHost, SlideshowHost, ScrollSurface {
     FakeClock clock;
     FakeSettings settings;
     Navigator nav{launcher, settings, QString()};
-    SlideFlow flow{nav, *this, clock};
+    SlideFlow flow{nav, *this, *this, clock};
     Slideshow show{nav, *this, *this, system, clock};
 
     explicit Fixture(int entries, int current = 0)

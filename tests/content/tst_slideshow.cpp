@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Fixture : SlideshowHost, ScrollSurface {
+struct Fixture : PictureReadiness, ScrollSurface {
     QStringList calls;
     bool ready = true;
     int top = 0;

@@ -49,7 +49,7 @@ void checkTextsFit(QWidget &panel)
 
 struct SearchFixture : SurfaceFixture {
     FakeListHost host{nav};
-    ListSources lists = host.listSources(nav);
+    ListSources &lists = host.listSources(nav);
     FakeSettings settings;
     SearchPanel panel{{window, *pictureBox, surface, lists, settings, system,
                        QStringLiteral("http://127.0.0.1:47411/mirror")}};

@@ -23,7 +23,7 @@ const QString Hint = QStringLiteral("Search for image content ...");
 struct PanelFixture : SurfaceFixture {
     QTemporaryDir dir;
     FakeListHost host{nav};
-    ListSources lists = host.listSources(nav);
+    ListSources &lists = host.listSources(nav);
     FakeSettings settings;
     SearchPanel panel{{window, *pictureBox, surface, lists, settings, system, QStringLiteral("http://site/mirror")}};
 

@@ -57,6 +57,8 @@ struct SurfaceFixture : SurfaceHost, PictureHost {
         thumbnailBox->hide();
         QObject::connect(&surface, &DisplaySurface::slideOffRequested, &surface,
                          [this] { calls << QStringLiteral("slide off"); });
+        QObject::connect(&loader, &PictureLoader::pictureReplaced, &loader,
+                         [this] { calls << QStringLiteral("hide text"); });
         QObject::connect(&loader, &PictureLoader::captionChanged, &loader,
                          [this](const QString &caption) { calls << QStringLiteral("caption ") + caption; });
         // As in the window: the loader shows what the navigator announces, and the surface fits it.
@@ -81,5 +83,4 @@ struct SurfaceFixture : SurfaceHost, PictureHost {
             return std::nullopt;
         return QString(text).replace(QLatin1String("%x%"), QLatin1String("expanded"));
     }
-    void hideDragText() override { calls << QStringLiteral("hide text"); }
 };
