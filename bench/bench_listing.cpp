@@ -26,7 +26,6 @@ class QuietHost final : public ListHost, public SaveStripView, public ListSaving
 public:
     std::optional<QString> fillVariables(const QString &text) override { return text; }
     QString clipboardText() const override { return {}; }
-    void showDroppedBitmap(const QImage &) override {}
     std::optional<QString> promptText(const QString &, const QString &, const QString &) override { return {}; }
     QString lastListName() const override { return {}; }
     bool fitsWindow() const override { return true; }

@@ -50,7 +50,8 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
                   m_services.web),
       m_webPictures(m_services.web), m_loader(m_navigator, m_surface, widgets.flowView, m_webPictures, *this),
       m_slideshow(m_navigator, m_loader, m_surface, m_services.system, m_services.clock),
-      m_flow(m_navigator, *this, m_loader, m_services.clock), m_saverHold(m_services.screenSaver, QStringLiteral("Korva Dovodi")),
+      m_flowStage(m_navigator, m_loader, m_surface, widgets.pictureBox, widgets.flowView),
+      m_flow(m_navigator, m_flowStage, m_loader, m_services.clock), m_saverHold(m_services.screenSaver, QStringLiteral("Korva Dovodi")),
       m_output({m_services.settings, m_services.system, m_services.clock, m_services.launcher,
                 m_services.program.folder(), m_services.program.version},
                {widgets.window, widgets.pictureBox, widgets.saveStrip, m_annotations, m_surface, m_pens}, m_navigator),
@@ -93,6 +94,15 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
     // A drag text belongs to the picture it was written over.
     connect(&m_loader, &PictureLoader::pictureReplaced, &m_annotations, &Annotations::hideText);
     connect(&m_lists, &ListSources::filesDropped, &m_annotations, &Annotations::hideText);
+    // A kiosk keeps the window centred, and a list's caption names the picture that slid in.
+    connect(&m_flowStage, &FlowStage::pictureLanded, this, [this] {
+        if (m_facts.kioskMode)
+            m_surface.centreWindow();
+        const ContentList &list = m_navigator.list();
+        if (list.currentIndex() > 0 || list.lastIndex > 0)
+            refreshCaption();
+    });
+    connect(&m_lists, &ListSources::bitmapDropped, &m_surface, [this](const QImage &bitmap) { m_surface.setPicture(QImage(bitmap)); });
     // The click's action word and the idle exit end the window the same way.
     connect(&m_surface, &DisplaySurface::slideOffRequested, &m_behaviours, &WindowBehaviours::slideOffAndClose);
     connect(&m_slideshow, &Slideshow::idleExitDue, &m_behaviours, &WindowBehaviours::slideOffAndClose);
@@ -347,58 +357,6 @@ void MirrorController::showWindowMenu(const QPoint &globalPos)
     menu.exec(globalPos);
 }
 
-// ---- Slide transitions
-
-void MirrorController::loadIncoming(const QString &source)
-{
-    m_widgets.flowView.setIncoming(QImage());
-    QImage picture;
-    m_loader.loadIncoming(source, picture);
-    // A web picture goes to the flow itself, now or when it arrives.
-    if (!picture.isNull())
-        m_widgets.flowView.setIncoming(std::move(picture));
-}
-
-QSize MirrorController::currentPictureSize() const
-{
-    return m_widgets.pictureBox.size();
-}
-
-QSize MirrorController::incomingPictureSize() const
-{
-    return m_widgets.flowView.incoming().deviceIndependentSize().toSize();
-}
-
-void MirrorController::placeFlow(QPoint currentShift, QPoint incomingPos)
-{
-    FlowView &flow = m_widgets.flowView;
-    if (!flow.begun())
-        flow.begin(m_widgets.pictureBox.grab(), m_widgets.pictureBox.pos());
-    flow.place(currentShift, incomingPos);
-}
-
-void MirrorController::finishFlow()
-{
-    FlowView &flow = m_widgets.flowView;
-    QImage incoming = flow.incoming();
-    // A picture that never came leaves the one on show, as a failed load does.
-    if (!incoming.isNull()) {
-        m_surface.dropLoadedCopy();
-        m_surface.setPicture(std::move(incoming));
-        // An entry left zoomed is shown zoomed again, from the picture as it came.
-        if (m_navigator.list().current().zoomed)
-            m_surface.keepLoadedCopy();
-    }
-    m_surface.fitWindow();
-    if (m_facts.kioskMode)
-        m_surface.centreWindow();
-    const ContentList &list = m_navigator.list();
-    if (list.currentIndex() > 0 || list.lastIndex > 0)
-        refreshCaption();
-    // The cover goes only once the picture box shows the new picture: no frame of the old one.
-    flow.end();
-}
-
 // ---- Start-up
 
 void MirrorController::endStartBatch()
@@ -537,11 +495,6 @@ void MirrorController::finishWindow(int mouseModeOption)
 }
 
 // ---- List sources
-
-void MirrorController::showDroppedBitmap(const QImage &bitmap)
-{
-    m_surface.setPicture(QImage(bitmap));
-}
 
 void MirrorController::showSnapshot(const QImage &picture, const QString &file)
 {

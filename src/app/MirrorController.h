@@ -18,6 +18,7 @@
 #include "reflection/Sharing.h"
 #include "window/Annotations.h"
 #include "window/DisplaySurface.h"
+#include "window/FlowStage.h"
 #include "window/Pens.h"
 #include "window/PictureLoader.h"
 #include "web/OfflineStore.h"
@@ -79,7 +80,6 @@ struct MirrorWidgets {
 class MirrorController final : public QObject,
                                public PictureHost,
                                public SurfaceHost,
-                               public FlowHost,
                                public StartupHost,
                                public ListHost,
                                public WindowCommands,
@@ -127,12 +127,6 @@ public:
     void refreshCaption() override;
     bool endAutoScroll() override;
     void showWindowMenu(const QPoint &globalPos) override;
-    // The slide transition's questions: the flow view and the picture box together.
-    void loadIncoming(const QString &source) override;
-    QSize currentPictureSize() const override;
-    QSize incomingPictureSize() const override;
-    void placeFlow(QPoint currentShift, QPoint incomingPos) override;
-    void finishFlow() override;
     void showInformation(const QString &title, const QString &text) override;
     void about() override;
     QString askRegion(const QString &brandTitle) override;
@@ -146,7 +140,6 @@ public:
     QString clipboardText() const override;
     bool showClipboardBitmap() override;
     void finishWindow(int mouseModeOption) override;
-    void showDroppedBitmap(const QImage &bitmap) override;
 
     // The keyword service's questions, kept as one host that its tests record: the list's
     // changes are the list sources' and the navigator's, and the keyword address is the key
@@ -201,6 +194,7 @@ private:
     WebPictures m_webPictures;
     PictureLoader m_loader;
     Slideshow m_slideshow;
+    FlowStage m_flowStage;
     SlideFlow m_flow;
     ScreenSaverHold m_saverHold;
     // Before the list sources, which save through it.

@@ -16,8 +16,6 @@ public:
 
     // The clipboard's text (empty when it holds none).
     virtual QString clipboardText() const = 0;
-    // A bitmap dropped on the window becomes the picture on show.
-    virtual void showDroppedBitmap(const QImage &bitmap) = 0;
 
     // A modal input box on the window; the answer, or nullopt when cancelled.
     virtual std::optional<QString> promptText(const QString &prompt, const QString &title,

@@ -99,6 +99,8 @@ signals:
     // Files or folders were dropped on the window: the drag text over the picture no
     // longer applies.
     void filesDropped();
+    // A bitmap was dropped on the window: it becomes the picture on show.
+    void bitmapDropped(const QImage &bitmap);
 
 private:
     QString patternFolder(const QString &pattern) const;

@@ -9,7 +9,7 @@ using namespace FileHelpers;
 void ListSources::dropFiles(const QStringList &paths, const QImage &bitmap)
 {
     if (!bitmap.isNull())
-        m_host.showDroppedBitmap(bitmap);
+        emit bitmapDropped(bitmap);
     if (paths.isEmpty())
         return;
     emit filesDropped();

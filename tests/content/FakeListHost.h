@@ -46,6 +46,8 @@ public:
         auto &sources = *m_sources.emplace_back(
             std::make_unique<ListSources>(navigator, services(), *this, *this, *this));
         QObject::connect(&sources, &ListSources::filesDropped, &sources, [this] { ++dragTextHidden; });
+        QObject::connect(&sources, &ListSources::bitmapDropped, &sources,
+                         [this](const QImage &bitmap) { dropped = bitmap; });
         return sources;
     }
     QString lastName;
@@ -77,7 +79,6 @@ public:
         return filled;
     }
     QString clipboardText() const override { return clipboard; }
-    void showDroppedBitmap(const QImage &bitmap) override { dropped = bitmap; }
     std::optional<QString> promptText(const QString &prompt, const QString &title, const QString &proposed) override
     {
         asked << prompt + u'|' + title + u'|' + proposed;
