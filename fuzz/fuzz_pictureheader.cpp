@@ -2,11 +2,13 @@
 // application exists: a plain JPEG's header through libjpeg directly, any other picture's
 // size and turn through the usual reader; then the plain JPEG decoded straight into picture
 // memory. A plain JPEG's size is the size the usual reader tells, and its decode is a
-// picture of that size in the format the usual decoder gives.
+// picture of that size in the format the usual decoder gives. A plain PNG's rows, when they
+// decode, are the pixels the usual road gives.
 #include "FuzzInput.h"
 #include "Fixture.h"
 #include "base/JpegDecoder.h"
 #include "base/PictureDecoder.h"
+#include "base/PlainPngRows.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -50,6 +52,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             __builtin_trap();
     } else if (!picture.isNull()) {
         __builtin_trap(); // a failed decode leaves the picture alone
+    }
+
+    PlainPngRows rows(path);
+    if (!plain && told.isValid() && qint64(told.width()) * told.height() * 4 <= qint64(LimitMb) * 1024 * 1024
+        && rows.readHeader(told)) {
+        QImage decoded(told, QImage::Format_RGB32);
+        int done = 0;
+        if (rows.readRows(decoded.bits(), decoded.bytesPerLine(), [&done](int rowsDone) { done = rowsDone; })) {
+            if (done != told.height())
+                __builtin_trap();
+            QImage usual;
+            if (PictureDecoder::loadOverBackground(path, 0xFFFFFFu, usual)
+                && usual.convertToFormat(QImage::Format_RGB32) != decoded)
+                __builtin_trap(); // both roads decoded, to different pixels
+        }
     }
     return 0;
 }

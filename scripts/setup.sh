@@ -15,7 +15,7 @@ declare -A group
 # it links, the picture readers for WebP, TIFF and the like, a font,
 # and the desktop's opener and mailer that some keys start.
 group[build]="cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libx11-dev libxss-dev libxtst-dev libgl-dev libpng-dev libjpeg-dev
+  qt6-base-dev qt6-base-dev-tools libx11-dev libxss-dev libxtst-dev libgl-dev zlib1g-dev libjpeg-dev
   qt6-image-formats-plugins fonts-dejavu-core xdg-utils"
 # A private X display, and the tools that drive it and take a screenshot of it: the demo
 # where there is no display, and the end-to-end tests.

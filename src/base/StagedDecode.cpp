@@ -4,6 +4,7 @@
 #include "base/JpegDecoder.h"
 #include "base/PictureDecoder.h"
 #include "base/PictureMemory.h"
+#include "base/PlainPngRows.h"
 
 #include <QFile>
 #include <QColorSpace>
@@ -11,11 +12,7 @@
 #include <QThreadPool>
 #include <QtEndian>
 
-#include <png.h>
-
 #include <condition_variable>
-#include <csetjmp>
-#include <cstdio>
 #include <mutex>
 
 struct StagedDecode::Ending {
@@ -92,67 +89,6 @@ bool plainPng(const QString &path, QSize &size)
     return false;
 }
 
-// libpng reports errors by a jump back to the decode; nothing is written to the terminal.
-void pngError(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-
-void pngWarning(png_structp, png_const_charp) {}
-
-struct RowDecode {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    png_infop end = nullptr;
-    std::FILE *file = nullptr;
-};
-
-// Reads the header the rows follow; false when the file is not the plain picture it was.
-// Only plain data lives here, as libpng may jump out of any call.
-bool readRowHeader(RowDecode &decode, QSize size, png_uint_32 &xPerMetre, png_uint_32 &yPerMetre)
-{
-    if (setjmp(png_jmpbuf(decode.png)))
-        return false;
-    png_init_io(decode.png, decode.file);
-    png_read_info(decode.png, decode.info);
-    if (png_get_image_width(decode.png, decode.info) != png_uint_32(size.width())
-        || png_get_image_height(decode.png, decode.info) != png_uint_32(size.height())
-        || png_get_bit_depth(decode.png, decode.info) != 8 || png_get_color_type(decode.png, decode.info) != PNG_COLOR_TYPE_RGB
-        || png_get_interlace_type(decode.png, decode.info) != PNG_INTERLACE_NONE
-        || png_get_valid(decode.png, decode.info, PNG_INFO_tRNS))
-        return false;
-    // The layout of the usual road's 32-bit opaque pixels.
-    png_set_filler(decode.png, 0xff, Q_BYTE_ORDER == Q_BIG_ENDIAN ? PNG_FILLER_BEFORE : PNG_FILLER_AFTER);
-    if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
-        png_set_bgr(decode.png);
-    png_read_update_info(decode.png, decode.info);
-    if (png_get_rowbytes(decode.png, decode.info) != png_size_t(size.width()) * 4)
-        return false;
-    int unit = 0;
-    if (!png_get_pHYs(decode.png, decode.info, &xPerMetre, &yPerMetre, &unit) || unit != PNG_RESOLUTION_METER)
-        xPerMetre = yPerMetre = 0;
-    return true;
-}
-
-// Decodes the rows into 'bits', announcing each band; false on a broken file. True with
-// 'trailingText' set when text follows the pixels, which only the usual road reads.
-bool readRows(RowDecode &decode, uchar *bits, qsizetype bytesPerLine, int height, void (*advanced)(void *, int),
-              void *context, bool &trailingText)
-{
-    if (setjmp(png_jmpbuf(decode.png)))
-        return false;
-    constexpr int Band = 32;
-    for (int y = 0; y < height; ++y) {
-        png_read_row(decode.png, bits + y * bytesPerLine, nullptr);
-        if ((y + 1) % Band == 0 || y + 1 == height)
-            advanced(context, y + 1);
-    }
-    png_read_end(decode.png, decode.end);
-    png_textp text = nullptr;
-    int count = 0;
-    trailingText = png_get_text(decode.png, decode.end, &text, &count) > 0;
-    return true;
-}
 } // namespace
 
 std::optional<StagedDecode> StagedDecode::startRows(const QString &path, QSize largerThan)
@@ -171,27 +107,21 @@ std::optional<StagedDecode> StagedDecode::startRows(const QString &path, QSize l
     staged.m_ending = std::make_shared<Ending>();
     staged.m_rows = std::make_shared<Rows>();
     QThreadPool::globalInstance()->start([path, size, promise, ending = staged.m_ending, rows = staged.m_rows] {
-        const auto advance = [](void *context, int done) {
-            auto *progress = static_cast<Rows *>(context);
+        const auto advance = [&rows = *rows](int done) {
             {
-                std::lock_guard guard(progress->lock);
-                progress->done = done;
+                std::lock_guard guard(rows.lock);
+                rows.done = done;
             }
-            progress->advanced.notify_all();
+            rows.advanced.notify_all();
         };
-        RowDecode decode;
-        decode.file = std::fopen(QFile::encodeName(path).constData(), "rb");
-        decode.png = decode.file ? png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning) : nullptr;
-        decode.info = decode.png ? png_create_info_struct(decode.png) : nullptr;
-        decode.end = decode.png ? png_create_info_struct(decode.png) : nullptr;
-        png_uint_32 xPerMetre = 0, yPerMetre = 0;
-        bool decoded = false, trailingText = false;
-        if (decode.end && readRowHeader(decode, size, xPerMetre, yPerMetre)) {
+        PlainPngRows decode(path);
+        bool decoded = false;
+        if (decode.readHeader(size)) {
             QImage picture = PictureMemory::blankPicture(size, QImage::Format_RGB32);
             if (!picture.isNull()) {
-                if (xPerMetre > 0 && yPerMetre > 0) {
-                    picture.setDotsPerMeterX(int(xPerMetre));
-                    picture.setDotsPerMeterY(int(yPerMetre));
+                if (decode.xPerMetre() > 0 && decode.yPerMetre() > 0) {
+                    picture.setDotsPerMeterX(int(decode.xPerMetre()));
+                    picture.setDotsPerMeterY(int(decode.yPerMetre()));
                 }
                 uchar *bits = picture.bits();
                 const qsizetype bytesPerLine = picture.bytesPerLine();
@@ -200,13 +130,10 @@ std::optional<StagedDecode> StagedDecode::startRows(const QString &path, QSize l
                     rows->picture = std::move(picture);
                     rows->bits = bits;
                 }
-                decoded = readRows(decode, bits, bytesPerLine, size.height(), advance, rows.get(), trailingText);
+                decoded = decode.readRows(bits, bytesPerLine, advance);
             }
         }
-        png_destroy_read_struct(decode.png ? &decode.png : nullptr, decode.info ? &decode.info : nullptr,
-                                decode.end ? &decode.end : nullptr);
-        if (decode.file)
-            std::fclose(decode.file);
+        const bool trailingText = decoded && decode.trailingText();
 
         QImage whole;
         {

@@ -92,8 +92,17 @@ void PictureLoader::readAhead(const QString &path)
         // application exists: its decode on another thread needs none either.
         const std::optional<QSize> plain = JpegDecoder::plainSize(path);
         const QSize size = plain ? *plain : reader.size();
-        if (!size.isValid() || qint64(size.width()) * size.height() > MostPixelsBeforeTheScreen)
+        if (!size.isValid())
             return;
+        if (qint64(size.width()) * size.height() > MostPixelsBeforeTheScreen) {
+            // A plain PNG that large decodes top down on any screen (its part waits only for
+            // the rows it shows), and its rows are read in order whatever part is shown: they
+            // start now, beside the application's set-up.
+            if (!plain && reader.format() == "png"
+                && (startStaged = StagedDecode::start(path, QSize(2 * 1920, 1080))))
+                startPictureSize = startStaged->size();
+            return;
+        }
         startPicture = new Preloader([](const QString &file, QImage &into) { return loadLocal(file, into); });
         startPicture->keepOnly({path});
         startPictureSize = plain ? *plain : shownSize(reader);

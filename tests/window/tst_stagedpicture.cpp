@@ -50,9 +50,58 @@ QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
     return chunk;
 }
 
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(char(value >> shift));
+    return bytes;
+}
+
+// A PNG whose rows take each of the five row filters in turn, its pixels split over many
+// chunks: Qt's own writer picks the filters itself and writes the pixels in one piece.
+QByteArray filteredPng(const QImage &picture)
+{
+    const int width = picture.width(), rowBytes = 3 * width;
+    QByteArray rows;
+    QByteArray above(rowBytes, 0);
+    for (int y = 0; y < picture.height(); ++y) {
+        QByteArray row(rowBytes, 0);
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            row[3 * x] = char(qRed(pixel));
+            row[3 * x + 1] = char(qGreen(pixel));
+            row[3 * x + 2] = char(qBlue(pixel));
+        }
+        const int filter = y % 5;
+        rows.append(char(filter));
+        for (int i = 0; i < rowBytes; ++i) {
+            const int a = i >= 3 ? quint8(row[i - 3]) : 0, b = quint8(above[i]), c = i >= 3 ? quint8(above[i - 3]) : 0;
+            const int p = a + b - c, pa = qAbs(p - a), pb = qAbs(p - b), pc = qAbs(p - c);
+            const int paeth = pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+            const int predicted[] = {0, a, b, (a + b) / 2, paeth};
+            rows.append(char(quint8(row[i]) - predicted[filter]));
+        }
+        above = row;
+    }
+    const QByteArray pixels = qCompress(rows).mid(4); // without Qt's length in front: a zlib stream
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png += pngChunk("IHDR", bigEndian(quint32(width)) + bigEndian(quint32(picture.height())) + QByteArray("\x08\x02\0\0\0", 5));
+    png += pngChunk("pHYs", bigEndian(5000) + bigEndian(4000) + QByteArray(1, '\x01'));
+    for (qsizetype at = 0; at < pixels.size(); at += 10000)
+        png += pngChunk("IDAT", pixels.mid(at, 10000));
+    return png + pngChunk("IEND", {});
+}
+
 QString writePicture(const QTemporaryDir &dir, const QString &name, QSize size)
 {
     const QString path = dir.filePath(name);
+    if (name == QLatin1String("filtered.png")) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(filteredPng(noisy(size.width(), size.height())));
+        return path;
+    }
     if (name.endsWith(QLatin1String(".png"))) {
         QImage picture = noisy(size.width(), size.height());
         picture.setDotsPerMeterX(5000);
@@ -87,7 +136,8 @@ private slots:
         QTest::addColumn<QRect>("part");
         // A part a JPEG's start decoded ahead of the whole (none when empty).
         QTest::addColumn<QRect>("ahead");
-        for (const QString &name : {QStringLiteral("big.jpg"), QStringLiteral("grey.jpg"), QStringLiteral("big.png")}) {
+        for (const QString &name : {QStringLiteral("big.jpg"), QStringLiteral("grey.jpg"), QStringLiteral("big.png"),
+                                    QStringLiteral("filtered.png")}) {
             const QByteArray format = name.toLatin1();
             QTest::newRow(format + ", top-left corner") << name << QRect(0, 0, 640, 360) << QRect();
             QTest::newRow(format + ", centre, off the block grid") << name << QRect(1003, 611, 517, 299) << QRect();
@@ -131,13 +181,15 @@ private slots:
     // file that ends early, whose missing rows never hold up a part.
     void pngsTheRowsCannotFinishEndAsTheUsualRoadEnds_data()
     {
-        QTest::addColumn<bool>("cut");
-        QTest::newRow("text after the pixels") << false;
-        QTest::newRow("file ends half-way through the pixels") << true;
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("text after the pixels") << "text";
+        QTest::newRow("file ends half-way through the pixels") << "cut";
+        QTest::newRow("pixels that fail their checksum") << "checksum";
     }
     void pngsTheRowsCannotFinishEndAsTheUsualRoadEnds()
     {
-        QFETCH(bool, cut);
+        QFETCH(QString, damage);
+        const bool cut = damage == QLatin1String("cut");
         QTemporaryDir dir;
         const QString path = writePicture(dir, QStringLiteral("big.png"), {2400, 1500});
         QFile file(path);
@@ -145,8 +197,10 @@ private slots:
         QByteArray bytes = file.readAll();
         if (cut)
             bytes.truncate(bytes.size() / 2);
-        else
+        else if (damage == QLatin1String("text"))
             bytes.insert(bytes.size() - 12, pngChunk("tEXt", QByteArray("Comment\0after the pixels", 25)));
+        else
+            bytes[bytes.size() / 2] = char(bytes.at(bytes.size() / 2) ^ 0x10);
         QVERIFY(file.resize(0));
         QCOMPARE(file.write(bytes), bytes.size());
         file.close();
@@ -155,12 +209,13 @@ private slots:
         QVERIFY(staged);
         QImage usual;
         const bool decodes = PictureDecoder::loadOverBackground(path, 0xFFFFFFu, usual);
-        QCOMPARE(decodes, !cut);
+        if (damage != QLatin1String("checksum"))
+            QCOMPARE(decodes, !cut);
         if (cut)
             QVERIFY(staged->decodePart(QRect(0, 1400, 100, 100)).isNull());
         const QImage whole = staged->takeWhole();
         QCOMPARE(whole, usual);
-        if (!cut) {
+        if (damage == QLatin1String("text")) {
             QCOMPARE(whole.text(QStringLiteral("Comment")), QStringLiteral("after the pixels"));
             QCOMPARE(whole.text(), usual.text());
         }
