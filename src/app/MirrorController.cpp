@@ -51,7 +51,8 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
       m_webPictures(m_services.web), m_loader(m_navigator, m_surface, widgets.flowView, m_webPictures, *this),
       m_slideshow(m_navigator, m_loader, m_surface, m_services.system, m_services.clock),
       m_flowStage(m_navigator, m_loader, m_surface, widgets.pictureBox, widgets.flowView),
-      m_flow(m_navigator, m_flowStage, m_loader, m_services.clock), m_saverHold(m_services.screenSaver, QStringLiteral("Korva Dovodi")),
+      m_flow(m_navigator, m_flowStage, m_loader, m_services.clock),
+      m_saverHold(m_services.screenSaver, QStringLiteral("Korva Dovodi")),
       m_output({m_services.settings, m_services.system, m_services.clock, m_services.launcher,
                 m_services.program.folder(), m_services.program.version},
                {widgets.window, widgets.pictureBox, widgets.saveStrip, m_annotations, m_surface, m_pens}, m_navigator),
@@ -102,7 +103,8 @@ MirrorController::MirrorController(MirrorServices services, MirrorWidgets widget
         if (list.currentIndex() > 0 || list.lastIndex > 0)
             refreshCaption();
     });
-    connect(&m_lists, &ListSources::bitmapDropped, &m_surface, [this](const QImage &bitmap) { m_surface.setPicture(QImage(bitmap)); });
+    connect(&m_lists, &ListSources::bitmapDropped, &m_surface,
+            [this](const QImage &bitmap) { m_surface.setPicture(QImage(bitmap)); });
     // The click's action word and the idle exit end the window the same way.
     connect(&m_surface, &DisplaySurface::slideOffRequested, &m_behaviours, &WindowBehaviours::slideOffAndClose);
     connect(&m_slideshow, &Slideshow::idleExitDue, &m_behaviours, &WindowBehaviours::slideOffAndClose);

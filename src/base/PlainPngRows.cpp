@@ -139,8 +139,9 @@ bool PlainPngRows::readHeader(QSize size)
         || qFromBigEndian<quint32>(header + 13) != chunkCrc(type, header, 13))
         return false;
     // 8-bit RGB, the one compression and filter method, not interlaced.
-    if (qFromBigEndian<quint32>(header) != quint32(size.width()) || qFromBigEndian<quint32>(header + 4) != quint32(size.height())
-        || size.isEmpty() || header[8] != 8 || header[9] != 2 || header[10] != 0 || header[11] != 0 || header[12] != 0)
+    if (size.isEmpty() || qFromBigEndian<quint32>(header) != quint32(size.width())
+        || qFromBigEndian<quint32>(header + 4) != quint32(size.height()) || header[8] != 8 || header[9] != 2
+        || header[10] != 0 || header[11] != 0 || header[12] != 0)
         return false;
     m_size = size;
     // Nothing but the resolution may come before the pixels, as a few chunks at most.
@@ -253,7 +254,8 @@ bool PlainPngRows::readRows(uchar *bits, qsizetype bytesPerLine, const std::func
         if ((y + 1) % Band == 0 || y + 1 == m_size.height())
             advanced(y + 1);
     }
-    // The stream ends after the last row, with its checksum; anything it still holds is passed over.
+    // The stream ends after the last row, with its checksum. Data past the pixels is passed
+    // over unread: inflating it could take any time at all.
     uchar spare[256];
     while (!in.ended) {
         if (z.avail_in == 0 && !nextInput())
@@ -265,6 +267,8 @@ bool PlainPngRows::readRows(uchar *bits, qsizetype bytesPerLine, const std::func
             in.ended = true;
         else if (result != Z_OK)
             return false;
+        if (z.avail_out < sizeof spare)
+            break;
     }
     return readAfterPixels();
 }

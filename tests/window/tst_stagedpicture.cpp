@@ -60,7 +60,8 @@ QByteArray bigEndian(quint32 value)
 
 // A PNG whose rows take each of the five row filters in turn, its pixels split over many
 // chunks: Qt's own writer picks the filters itself and writes the pixels in one piece.
-QByteArray filteredPng(const QImage &picture)
+// 'extra' bytes of data past the pixels go into the same compressed stream.
+QByteArray filteredPng(const QImage &picture, int extra = 0)
 {
     const int width = picture.width(), rowBytes = 3 * width;
     QByteArray rows;
@@ -84,9 +85,11 @@ QByteArray filteredPng(const QImage &picture)
         }
         above = row;
     }
+    rows.append(QByteArray(extra, 'x'));
     const QByteArray pixels = qCompress(rows).mid(4); // without Qt's length in front: a zlib stream
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    png += pngChunk("IHDR", bigEndian(quint32(width)) + bigEndian(quint32(picture.height())) + QByteArray("\x08\x02\0\0\0", 5));
+    png += pngChunk("IHDR", bigEndian(quint32(width)) + bigEndian(quint32(picture.height()))
+                                + QByteArray("\x08\x02\0\0\0", 5));
     png += pngChunk("pHYs", bigEndian(5000) + bigEndian(4000) + QByteArray(1, '\x01'));
     for (qsizetype at = 0; at < pixels.size(); at += 10000)
         png += pngChunk("IDAT", pixels.mid(at, 10000));
@@ -185,6 +188,7 @@ private slots:
         QTest::newRow("text after the pixels") << "text";
         QTest::newRow("file ends half-way through the pixels") << "cut";
         QTest::newRow("pixels that fail their checksum") << "checksum";
+        QTest::newRow("more data than the pixels take") << "extra";
     }
     void pngsTheRowsCannotFinishEndAsTheUsualRoadEnds()
     {
@@ -199,8 +203,10 @@ private slots:
             bytes.truncate(bytes.size() / 2);
         else if (damage == QLatin1String("text"))
             bytes.insert(bytes.size() - 12, pngChunk("tEXt", QByteArray("Comment\0after the pixels", 25)));
-        else
+        else if (damage == QLatin1String("checksum"))
             bytes[bytes.size() / 2] = char(bytes.at(bytes.size() / 2) ^ 0x10);
+        else
+            bytes = filteredPng(noisy(2400, 1500), 4 << 20);
         QVERIFY(file.resize(0));
         QCOMPARE(file.write(bytes), bytes.size());
         file.close();
@@ -213,6 +219,8 @@ private slots:
             QCOMPARE(decodes, !cut);
         if (cut)
             QVERIFY(staged->decodePart(QRect(0, 1400, 100, 100)).isNull());
+        else if (damage == QLatin1String("extra"))
+            QVERIFY(!staged->decodePart(QRect(0, 1400, 100, 100)).isNull());
         const QImage whole = staged->takeWhole();
         QCOMPARE(whole, usual);
         if (damage == QLatin1String("text")) {
