@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     PlainPngRows rows(path);
     if (!plain && told.isValid() && qint64(told.width()) * told.height() * 4 <= qint64(LimitMb) * 1024 * 1024
-        && rows.readHeader(told)) {
+        && rows.readHeader() && rows.size() == told) {
         QImage decoded(told, QImage::Format_RGB32);
         int done = 0;
         if (rows.readRows(decoded.bits(), decoded.bytesPerLine(), [&done](int rowsDone) { done = rowsDone; })) {

@@ -124,7 +124,7 @@ bool PlainPngRows::skipChunk(quint32 length)
     return std::fseek(m_file, long(length) + 4, SEEK_CUR) == 0;
 }
 
-bool PlainPngRows::readHeader(QSize size)
+bool PlainPngRows::readHeader()
 {
     if (!m_file)
         return false;
@@ -138,12 +138,12 @@ bool PlainPngRows::readHeader(QSize size)
         || std::fread(header, 1, sizeof header, m_file) != sizeof header
         || qFromBigEndian<quint32>(header + 13) != chunkCrc(type, header, 13))
         return false;
-    // 8-bit RGB, the one compression and filter method, not interlaced.
-    if (size.isEmpty() || qFromBigEndian<quint32>(header) != quint32(size.width())
-        || qFromBigEndian<quint32>(header + 4) != quint32(size.height()) || header[8] != 8 || header[9] != 2
+    // 8-bit RGB, the one compression and filter method, not interlaced; a size QImage can hold.
+    const quint32 width = qFromBigEndian<quint32>(header), height = qFromBigEndian<quint32>(header + 4);
+    if (width == 0 || height == 0 || width > 0x7fffffu || height > 0x7fffffu || header[8] != 8 || header[9] != 2
         || header[10] != 0 || header[11] != 0 || header[12] != 0)
         return false;
-    m_size = size;
+    m_size = QSize(int(width), int(height));
     // Nothing but the resolution may come before the pixels, as a few chunks at most.
     bool resolutionSeen = false;
     for (int chunk = 0; chunk < 16; ++chunk) {

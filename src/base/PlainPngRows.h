@@ -20,8 +20,9 @@ public:
     PlainPngRows(const PlainPngRows &) = delete;
     PlainPngRows &operator=(const PlainPngRows &) = delete;
 
-    // Reads up to the pixels; false unless the file is a plain picture of 'size'.
-    bool readHeader(QSize size);
+    // Reads up to the pixels; false unless the file is a plain picture.
+    bool readHeader();
+    QSize size() const { return m_size; }
     // The resolution in dots per metre; 0 when none is given in metres.
     quint32 xPerMetre() const { return m_xPerMetre; }
     quint32 yPerMetre() const { return m_yPerMetre; }

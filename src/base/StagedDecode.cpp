@@ -6,11 +6,9 @@
 #include "base/PictureMemory.h"
 #include "base/PlainPngRows.h"
 
-#include <QFile>
 #include <QColorSpace>
 #include <QImageReader>
 #include <QThreadPool>
-#include <QtEndian>
 
 #include <condition_variable>
 #include <mutex>
@@ -57,44 +55,21 @@ QImage canvasView(const std::shared_ptr<QImage> &canvas, uchar *bits, const QRec
                   new std::shared_ptr<QImage>(canvas));
 }
 
-// Whether a PNG's pixels are all that the usual road makes of it: 8-bit RGB, not
-// interlaced, and before the pixels nothing but the resolution (no palette, transparency,
-// colour space, gamma, offset or text), so the picture needs no flattening and no
-// conversion. Sets its size.
-bool plainPng(const QString &path, QSize &size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
-        return false;
-    const QByteArray header = file.read(8 + 13 + 4);
-    if (header.size() != 25 || header.mid(4, 4) != "IHDR" || qFromBigEndian<quint32>(header.constData()) != 13)
-        return false;
-    const quint32 width = qFromBigEndian<quint32>(header.constData() + 8);
-    const quint32 height = qFromBigEndian<quint32>(header.constData() + 12);
-    const char depth = header.at(16), colour = header.at(17), interlace = header.at(20);
-    if (width == 0 || height == 0 || width > 0x7fffffu || height > 0x7fffffu || depth != 8 || colour != 2 || interlace != 0)
-        return false;
-    size = QSize(int(width), int(height));
-    // A handful of chunks at most comes before the pixels; more is not a plain picture.
-    for (int chunk = 0; chunk < 16; ++chunk) {
-        const QByteArray head = file.read(8);
-        if (head.size() != 8)
-            return false;
-        const QByteArray type = head.mid(4);
-        if (type == "IDAT")
-            return true;
-        if (type != "pHYs" || !file.skip(qint64(qFromBigEndian<quint32>(head.constData())) + 4))
-            return false;
-    }
-    return false;
-}
-
 } // namespace
 
 std::optional<StagedDecode> StagedDecode::startRows(const QString &path, QSize largerThan)
 {
+    // A PNG qualifies when its pixels are all that the usual road makes of it: 8-bit RGB, not
+    // interlaced, and before the pixels nothing but the resolution (no palette, transparency,
+    // colour space, gamma, offset or text), so the picture needs no flattening or conversion.
     QSize size;
-    if (!plainPng(path, size) || qint64(size.width()) * size.height() <= qint64(largerThan.width()) * largerThan.height())
+    {
+        PlainPngRows header(path);
+        if (!header.readHeader())
+            return std::nullopt;
+        size = header.size();
+    }
+    if (qint64(size.width()) * size.height() <= qint64(largerThan.width()) * largerThan.height())
         return std::nullopt;
     if (qint64(size.width()) * size.height() * 4 > qint64(PictureDecoder::AllocationLimitMb) * 1024 * 1024)
         return std::nullopt;
@@ -116,7 +91,7 @@ std::optional<StagedDecode> StagedDecode::startRows(const QString &path, QSize l
         };
         PlainPngRows decode(path);
         bool decoded = false;
-        if (decode.readHeader(size)) {
+        if (decode.readHeader() && decode.size() == size) {
             QImage picture = PictureMemory::blankPicture(size, QImage::Format_RGB32);
             if (!picture.isNull()) {
                 if (decode.xPerMetre() > 0 && decode.yPerMetre() > 0) {
